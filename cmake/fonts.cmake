@@ -1,0 +1,2 @@
+# Placeholder: the font embedding step sets ZERVINY_FONT_SOURCES.
+set(ZERVINY_FONT_SOURCES "")

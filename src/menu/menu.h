@@ -1,0 +1,46 @@
+// The main menu: state shared with the screens nested in it, the control table, the loop.
+#pragma once
+#include <array>
+#include <vector>
+
+#include "shell/globals.h"
+
+constexpr int MaxButton = 17;
+// The 17 controls, indexed 1..17 (entry 0 unused).
+extern const std::array<TMisto, MaxButton + 1> Misto;
+struct TPodtrzitko {
+  Integer x1, x2;
+};
+// Hot-key underlines of buttons 10..16, relative to the button's left edge, 21 below its top.
+extern const std::array<TPodtrzitko, 17> Podtrzitka;
+
+// The main menu's locals, which its nested screens share.
+struct MenuState {
+  Byte pozice = 0, PoziceOld = 0;
+  Byte PoX = 0, PoY = 0, PoxOld = 0, PoYOld = 0;
+  Byte Dilek = 0;
+  Integer ViewSizeX = 0, ViewSizeY = 0;
+  bool PlusMinus = false;
+  Integer HorOld = 0, X1Old = 0, X2Old = 0;
+  Byte op = 0;
+  char TChar = 0;
+  char Ch = 0;
+  std::vector<Byte> PoleII;  // the replay's working board
+  bool VsechnyTahyZobrazeny = false;
+  Byte sir = 0, vys = 0;
+};
+MenuState& MS();
+void ResetMenuState();
+
+// The main menu; returns when UkonciProgram is true.
+void Menu();
+// Draws the whole main screen.
+void NakresliMenu();
+// The control under (x, y): 0 none, 1..17 Misto, 18 a preview cell (px, py from 0).
+void GetOblast(Integer x, Integer y, Byte& oblast, Byte& px, Byte& py);
+// Repaints face and caption of control poz.
+void ZmenBarvuTlacitka(Byte poz, Byte color, Byte color2);
+// Redraws the number field right of down arrow Mist (1, 3, 5).
+void Zmen1az6(Byte Mist, Byte Cislo);
+// Marks preview cell (x, y) (from 0) as under the pointer, or removes the mark.
+void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit);

@@ -1,0 +1,89 @@
+// The current directory seen as a period file system: case-insensitive 8.3 names, untyped
+// files with a record size, and a directory search. Errors of operations whose result is not
+// tested end the program with a run-time error (RunError): 100 a read that comes short,
+// 101 a write that cannot complete, the system's error number otherwise.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace dos {
+
+// Error numbers reported by the tested opens and creates (DOS numbering).
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kAccessDenied = 5;
+constexpr int kInvalidName = 123;
+
+enum class Access { ReadWrite, ReadOnly };
+
+// An untyped file of fixed-size records (1 or 2 bytes).
+class File {
+ public:
+  File() = default;
+  ~File();
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file. Returns 0, or an error number (the file stays closed).
+  int Open(std::string_view name, int recordSize, Access access = Access::ReadWrite);
+  // Creates the file, or truncates an existing one, for reading and writing.
+  int Create(std::string_view name, int recordSize);
+
+  // Reads count records; a read that comes short ends the program with run-time error 100.
+  void Read(void* buffer, int count);
+  // Reads count records; false when fewer were available (the position is then undefined).
+  bool TryRead(void* buffer, int count);
+  // Writes count records; a write that cannot complete ends the program (101).
+  void Write(const void* buffer, int count);
+  // Writes count records; returns 0 or the error number instead of ending the program.
+  int TryWrite(const void* buffer, int count);
+  // Moves to record number rec (from 0).
+  void Seek(std::int32_t rec);
+  // The current record number.
+  std::int32_t Pos();
+  // The size in whole records.
+  std::int32_t Size();
+  // Cuts the file at the current position.
+  void Truncate();
+  // Closes the file; a failure ends the program.
+  void Close();
+  // Closes the file, reporting the error number instead of ending the program.
+  int TryClose();
+  bool IsOpen() const { return fd_ >= 0; }
+  // The name on disk (as found, in its own case).
+  const std::string& DiskName() const { return diskName_; }
+
+ private:
+  int fd_ = -1;
+  int recordSize_ = 1;
+  std::string diskName_;
+};
+
+// Deletes a file; returns 0 or the error number.
+int Erase(std::string_view name);
+// Renames a file over another in the current directory; returns 0 or the error number.
+int Rename(std::string_view from, std::string_view to);
+// The name as it stands on disk for a case-insensitive name: an existing entry whose name
+// equals it ignoring case (the same one every time), else the name as given.
+std::string ResolveName(std::string_view name);
+
+// Directory search: plain regular files only (no directories, no hidden dot-files), names
+// in capitals, only names that fit 8.3, in a fixed (sorted) order.
+constexpr Byte Archive = 0x20;
+struct SearchRec {
+  Byte attr = 0;
+  std::int32_t size = 0;
+  std::string name;  // at most 12 characters, capitals
+  // internal
+  std::size_t next = 0;
+  std::string pattern;
+};
+// Returns 0 and the first match, or 18 (no more files).
+int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec);
+// Returns 0 and the next match, or 18.
+int FindNext(SearchRec& rec);
+
+}  // namespace dos
