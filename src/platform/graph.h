@@ -98,6 +98,8 @@ const std::uint8_t* PaletteRegisters();     // 16 six-bit values
 std::uint32_t RgbOfColourValue(std::uint8_t value);  // 0x00RRGGBB
 // The 16-colour default palette's register values.
 extern const std::uint8_t kDefaultPalette[16];
+// A fresh device: cleared framebuffer, default palette and drawing state (StartMachine).
+void ResetDevice();
 // Counts framebuffer changes, so a backend presents only when something changed.
 std::uint64_t FrameGeneration();
 }  // namespace platform

@@ -31,6 +31,7 @@ class Backend {
 // Replaces the machine with a fresh one on the given backend: a cleared framebuffer, the
 // default palette and drawing state, an empty key buffer, a reset mouse driver.
 void StartMachine(std::unique_ptr<Backend> backend);
+// The backend in use; a default headless one (empty script) before any StartMachine.
 Backend& CurrentBackend();
 
 // Thrown by a poll when the window was closed or the process got SIGTERM: the program ends

@@ -26,6 +26,9 @@ struct PointerState {
   int mickeysX, mickeysY;  // speed: mickeys per 8 pixels
 };
 const PointerState& Pointer();
+// A freshly loaded driver (StartMachine): pointer hidden (level -1), centred, full-screen
+// ranges, arrow shape, speed 8 horizontally and 16 vertically, no button down.
+void ResetMouse();
 // Input from a backend: relative motion in mickeys, and the button bits.
 void MouseMotion(int mickeysX, int mickeysY);
 void MouseButtons(int buttons);
