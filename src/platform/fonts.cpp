@@ -14,7 +14,7 @@ Scale StrokeScale(int size) {
   // A gently growing table: captions at size 1 and 2 are nearly the same height, the title's
   // large sizes still fit the screen.
   static constexpr Scale kTable[10] = {
-      {{2, 3}, {3, 5}},   {{7, 10}, {2, 3}}, {{3, 4}, {3, 4}}, {{1, 1}, {1, 1}},
+      {{16, 25}, {3, 5}}, {{7, 10}, {2, 3}}, {{3, 4}, {3, 4}}, {{1, 1}, {1, 1}},
       {{4, 3}, {4, 3}},   {{5, 3}, {5, 3}},  {{2, 1}, {2, 1}}, {{5, 2}, {5, 2}},
       {{3, 1}, {3, 1}},   {{4, 1}, {4, 1}}};
   if (size < 1) size = 1;

@@ -189,7 +189,7 @@ void StrokeText(int x, int y, const std::string& text) {
         }
         int qx = X(pen + v[0] - g->left), qy = Y(v[1]);
         if (down) ThinLine(px, py, qx, qy, c);
-        else if (g->count == 1 || (i + 1 < g->count && v[2] == kPenUp)) Plot(qx, qy, c);
+        else if (i + 1 == g->count || v[2] == kPenUp) Plot(qx, qy, c);  // a lone dot
         px = qx;
         py = qy;
         down = true;

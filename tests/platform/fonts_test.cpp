@@ -133,6 +133,25 @@ TEST_F(FontTest, LongTextsFitTheirWindows) {
   }
 }
 
+// The menu's labels stand left of the arrow buttons that begin at x = 240; only a closing colon
+// may reach under the button, which is drawn after them.
+TEST_F(FontTest, MenuLabelsEndBeforeTheArrowButtons) {
+  struct Case {
+    const char* label;
+    int x, y;
+  } cases[] = {{"VODOROVNE", 120, 60}, {"SVISLE", 168, 93}, {"VELIKOST", 140, 127}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    platform::ResetDevice();
+    SetTextStyle(ComplexFont, HorizDir, 1);
+    SetTextJustify(LeftText, CenterText);
+    OutTextXY(c.x, c.y, c.label);
+    InkBox b = Ink();
+    EXPECT_GE(b.x1, c.x);
+    EXPECT_LT(b.x2, 240);
+  }
+}
+
 // The solver blots out a progress number with character 219 drawn at the same place.
 TEST_F(FontTest, SolidBlockCoversATwoDigitNumber) {
   SetTextStyle(ComplexFont, HorizDir, 1);
