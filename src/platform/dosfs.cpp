@@ -9,13 +9,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/halt.h"
-
-[[noreturn]] void RunError(int code) {
-  ConsoleWrite("Runtime error " + std::to_string(code), true);
-  throw Halt{code};
-}
 
 namespace dos {
 namespace {
