@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/board_fixture.h"
+#include "game/game_fixture.h"
 #include "platform/halt.h"
 
 namespace {

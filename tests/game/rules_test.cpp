@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/board_fixture.h"
+#include "game/game_fixture.h"
 
 namespace {
 
