@@ -31,6 +31,7 @@ void StandardBoard() {
   }
   ClearDevice();
   NakresliSachovnici(g.Pole, true);
+  ZobrazKurzor();  // the screens below the dialogs show the pointer
 }
 
 struct Picture {
