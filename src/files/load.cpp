@@ -64,8 +64,7 @@ class LoadDialog {
 int LoadDialog::PocetSouboru(const std::string& m) {
   dos::SearchRec SearchInfo;
   int count = 0;
-  for (int r = dos::FindFirst(m, dos::Archive, SearchInfo); r == 0;
-       r = dos::FindNext(SearchInfo)) {
+  for (int r = dos::FindFirst(m, dos::Archive, SearchInfo); r == 0; r = dos::FindNext(SearchInfo)) {
     ++count;
   }
   return count;
@@ -74,8 +73,7 @@ int LoadDialog::PocetSouboru(const std::string& m) {
 void LoadDialog::NactiSoubory(const std::string& m) {
   dos::SearchRec SearchInfo;
   Seznam.clear();
-  for (int r = dos::FindFirst(m, dos::Archive, SearchInfo); r == 0;
-       r = dos::FindNext(SearchInfo)) {
+  for (int r = dos::FindFirst(m, dos::Archive, SearchInfo); r == 0; r = dos::FindNext(SearchInfo)) {
     if (static_cast<int>(Seznam.size()) == SeznamMax) break;  // the list is as counted
     Seznam.push_back(Cut(SearchInfo.name, NameOfFileMax));
   }
@@ -104,8 +102,7 @@ void LoadDialog::WriteNazvy() {
   for (int k = 1; k <= ToWhat; ++k) {
     Bar(Bx1 + 2, static_cast<Integer>(y + 2), Bx2 - 2, static_cast<Integer>(y + 28));
     SetColor(14);
-    OutTextXY(320, static_cast<Integer>(y + 10),
-              Seznam[static_cast<std::size_t>(Active + k - 2)]);
+    OutTextXY(320, static_cast<Integer>(y + 10), Seznam[static_cast<std::size_t>(Active + k - 2)]);
     y = static_cast<Integer>(y + BoxPitch);
   }
   ZobrazKurzor();
@@ -270,4 +267,6 @@ void LoadDialog::Run() {
 
 }  // namespace
 
-void NahrajCo(bool hru) { LoadDialog(hru).Run(); }
+void NahrajCo(bool hru) {
+  LoadDialog(hru).Run();
+}

@@ -185,8 +185,12 @@ char SaveDialog::AskOverwrite() {
 bool SaveDialog::Odpal() {
   char ch = Esc;
   switch (SouborType(Name + "." + pripona_)) {
-    case 0: ch = Enter; break;
-    case 1: ch = AskOverwrite(); break;
+    case 0:
+      ch = Enter;
+      break;
+    case 1:
+      ch = AskOverwrite();
+      break;
     default:
       ch = Esc;
       Zprava("Nazev souboru byl", "spatne zadan");

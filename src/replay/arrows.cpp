@@ -18,8 +18,12 @@ struct TP {
 constexpr std::array<TP, 5> P = {{{0, 0}, {-2, 0}, {0, -2}, {2, 0}, {0, 2}}};
 
 // Half the cell size and a fifth of it, both rounded to the nearest, halves away from zero.
-Integer HalfCell() { return static_cast<Integer>((G().Velikost + 1) / 2); }
-Integer FifthCell() { return static_cast<Integer>((2 * G().Velikost + 5) / 10); }
+Integer HalfCell() {
+  return static_cast<Integer>((G().Velikost + 1) / 2);
+}
+Integer FifthCell() {
+  return static_cast<Integer>((2 * G().Velikost + 5) / 10);
+}
 
 // Column and row of a board index, the way the replay counts them.
 void ColumnRow(Integer index, Integer& x, Integer& y) {
@@ -34,13 +38,16 @@ Byte CellII(int x, int y) {
 // A peg two cells away in direction Smer can jump into (kx, ky); (kx, ky) itself is not read.
 bool MuzuSkocit(int kx, int ky, Byte Smer) {
   switch (Smer) {
-    case 1: return kx - 2 >= 1 && CellII(kx - 2, ky) == 1 && CellII(kx - 1, ky) == 1;
-    case 2: return ky - 2 >= 1 && CellII(kx, ky - 2) == 1 && CellII(kx, ky - 1) == 1;
+    case 1:
+      return kx - 2 >= 1 && CellII(kx - 2, ky) == 1 && CellII(kx - 1, ky) == 1;
+    case 2:
+      return ky - 2 >= 1 && CellII(kx, ky - 2) == 1 && CellII(kx, ky - 1) == 1;
     case 3:
       return kx + 2 <= G().PoleSirka && CellII(kx + 2, ky) == 1 && CellII(kx + 1, ky) == 1;
     case 4:
       return ky + 2 <= G().PoleVyska && CellII(kx, ky + 2) == 1 && CellII(kx, ky + 1) == 1;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -94,11 +101,20 @@ void Sipky(Integer x1, Integer y1, Byte ktera, Byte Ts, Byte Td, bool normalne) 
   const Byte Ok = normalne ? 4 : 14;
   const Byte LS = normalne ? ThickWidth : NormWidth;
   switch (ktera) {
-    case 1: Sipka(1, x1, y1, Ok, Vn, LS, Ts, Td); break;
-    case 2: Sipka2(1, x1, y1, Ok, Vn, LS, Ts, Td); break;
-    case 3: Sipka(-1, x1, y1, Ok, Vn, LS, Ts, Td); break;
-    case 4: Sipka2(-1, x1, y1, Ok, Vn, LS, Ts, Td); break;
-    default: break;
+    case 1:
+      Sipka(1, x1, y1, Ok, Vn, LS, Ts, Td);
+      break;
+    case 2:
+      Sipka2(1, x1, y1, Ok, Vn, LS, Ts, Td);
+      break;
+    case 3:
+      Sipka(-1, x1, y1, Ok, Vn, LS, Ts, Td);
+      break;
+    case 4:
+      Sipka2(-1, x1, y1, Ok, Vn, LS, Ts, Td);
+      break;
+    default:
+      break;
   }
 }
 

@@ -1,6 +1,8 @@
 // The replay screen: the move log played back from the full board, each next move shown as a
 // red arrow. It works on its own copy of the board and reads the log from its start, so
 // neither Pole nor the log nor the game screen's position in it change.
+#include "replay/replay.h"
+
 #include <array>
 #include <string>
 
@@ -11,7 +13,6 @@
 #include "menu/menu.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "replay/replay.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "ui/kit.h"
@@ -26,8 +27,7 @@ constexpr Integer ButY1 = 20, ButSizeY = 30, ButMezi = 20;
 struct TPodtrzi {
   Integer x1, x2;
 };
-const std::array<std::string, ButPocet + 1> Butt = {"", "POKRACUJ", "HLAVNI MENU",
-                                                    "VSECHNY TAHY"};
+const std::array<std::string, ButPocet + 1> Butt = {"", "POKRACUJ", "HLAVNI MENU", "VSECHNY TAHY"};
 constexpr std::array<TPodtrzi, ButPocet + 1> PodTrzi = {{{0, 0}, {28, 42}, {10, 25}, {5, 15}}};
 
 // The replay button under the pointer, from its height alone: the pointer is held on the
@@ -122,13 +122,18 @@ bool PrehrajHru() {
       if (g.Stisk == 1) {
         VybyjStisk();
         switch (GetPosition()) {
-          case 1: g.Stisk = 1; break;
+          case 1:
+            g.Stisk = 1;
+            break;
           case 2:
             Quit = true;
             g.Stisk = 1;
             break;
-          case 3: ZobrazVsechnyTahy(); break;
-          default: break;
+          case 3:
+            ZobrazVsechnyTahy();
+            break;
+          default:
+            break;
         }
       }
       if (KeyPressed()) {

@@ -1,5 +1,7 @@
 // The title screen: the maker line, the flying star and its trail, the presenting lines, the
 // word ZERVINY built from board cells with pegs letter by letter, and the wait for a key.
+#include "title/title.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
-#include "title/title.h"
 
 namespace {
 

@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "../replay/screen.h"
+#include "board/board.h"
 #include "files/dialogs.h"
 #include "files/formats.h"
 #include "game/log.h"
 #include "platform/dosfs.h"
+#include "platform/mouse.h"
 #include "support/fixture.h"
 
 using namespace dialogs_test;
@@ -16,7 +18,9 @@ namespace {
 
 constexpr int kRowX = 320;
 // The middle of row k (from 1) of the list.
-int RowY(int k) { return 104 + 40 * (k - 1) + 15; }
+int RowY(int k) {
+  return 104 + 40 * (k - 1) + 15;
+}
 
 class LoadDialogTest : public HeadlessTest {
  protected:
@@ -39,10 +43,9 @@ class LoadDialogTest : public HeadlessTest {
   }
   // A board file of w x h cells, all in the shape, with cell size v and knob x1.
   static void BoardFile(const std::string& name, int w, int h, int v, int knob) {
-    std::vector<unsigned char> b = {static_cast<unsigned char>(w), static_cast<unsigned char>(h),
-                                    static_cast<unsigned char>(v),
-                                    static_cast<unsigned char>(knob & 0xff),
-                                    static_cast<unsigned char>(knob >> 8)};
+    std::vector<unsigned char> b = {
+        static_cast<unsigned char>(w), static_cast<unsigned char>(h), static_cast<unsigned char>(v),
+        static_cast<unsigned char>(knob & 0xff), static_cast<unsigned char>(knob >> 8)};
     b.resize(5 + static_cast<std::size_t>(w * h), 1);
     WriteFile(name, b);
   }
@@ -56,6 +59,7 @@ class LoadDialogTest : public HeadlessTest {
 
 // The displays of the main menu that follow the board: knob, sample cell and preview.
 void ExpectMenuShows(int w, int h, int v, int knob) {
+  const auto Px = [](int x, int y) { return platform::Framebuffer()[y * kScreenW + x]; };
   EXPECT_EQ(Px(knob + 1, 190), 11) << "knob's light edge";
   EXPECT_EQ(Px(knob + 10, 190), 9) << "knob's face";
   EXPECT_EQ(Px(350 + v - 1, 330 + v / 2), 1) << "sample cell's shadow edge";

@@ -1,11 +1,9 @@
 // The save dialog, run headless over the main menu.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include "../replay/screen.h"
 #include "files/dialogs.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
+#include "platform/mouse.h"
 #include "support/fixture.h"
 
 using namespace dialogs_test;
@@ -93,10 +91,13 @@ TEST_F(SaveDialogTest, RefusalsShowTheirMessageAndOpenNothing) {
     G().ZmenaPole = c.zmena;
     std::vector<std::uint8_t> shown;
     bool open = true;
-    ASSERT_TRUE(Save(true, Script().Wait(20).Call([&] {
-      shown = MessageText();
-      open = WindowOpen();
-    }).Key(13)));
+    ASSERT_TRUE(Save(true, Script()
+                               .Wait(20)
+                               .Call([&] {
+                                 shown = MessageText();
+                                 open = WindowOpen();
+                               })
+                               .Key(13)));
     EXPECT_EQ(shown, expected);
     EXPECT_FALSE(open);
   }
@@ -153,7 +154,9 @@ TEST_F(SaveDialogTest, BadNameShowsTheMessageAndKeepsTheName) {
     std::vector<std::uint8_t> before, shown, after;
     bool open = false;
     Script s;
-    s.Wait(20).Call([&] { before = Field(); }).Key(13).Wait(20).Call([&] { shown = MessageText(); });
+    s.Wait(20).Call([&] { before = Field(); }).Key(13).Wait(20).Call([&] {
+      shown = MessageText();
+    });
     s.Key(13).Wait(20).Call([&] {
       after = Field();
       open = WindowOpen();
@@ -167,36 +170,29 @@ TEST_F(SaveDialogTest, BadNameShowsTheMessageAndKeepsTheName) {
   }
 }
 
-// A write that fails (the file size limit stands in for a full disk) keeps the old file and the
-// dialog with its name.
+// A write that fails as on a full disk keeps the old file and the dialog with its name.
 TEST_F(SaveDialogTest, FailedWriteKeepsOldFileAndDialog) {
   const std::vector<unsigned char> old = {3, 3, 25, 200, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   WriteFile("STARY.pol", old);
   G().AktualniNazevPole = "STARY";
   const auto expected = MessageLook("Soubor se nepodarilo", "ulozit na disk.");
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   std::vector<std::uint8_t> before, shown, after;
   bool open = false;
   Script s;
   s.Wait(20).Call([&] {
     before = Field();
-    rlimit tiny = saved;
-    tiny.rlim_cur = 2;
-    setrlimit(RLIMIT_FSIZE, &tiny);
+    dos::testing::FailWritesAfter(2);
   });
   s.Key(13).Wait(20).Key('a').Wait(20).Call([&] {
     shown = MessageText();
-    setrlimit(RLIMIT_FSIZE, &saved);
+    dos::testing::ClearFaults();
   });
   s.Key(13).Wait(20).Call([&] {
     after = Field();
     open = WindowOpen();
   });
   EXPECT_FALSE(Save(false, s));
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldHandler);
+  dos::testing::ClearFaults();
   EXPECT_EQ(shown, expected);
   EXPECT_TRUE(open);
   EXPECT_EQ(after, before);

@@ -60,7 +60,7 @@ TEST_F(ArrowTest, FilledArrowOfTheLoadDialog) {
   SetFillStyle(SolidFill, 1);
   Bar(0, 0, kScreenW - 1, kScreenH - 1);
   Sipka(1, 320, 77, 0, 15, NormWidth, 5, 10);
-  EXPECT_EQ(Px(320, 67), 0);  // tip, outline
+  EXPECT_EQ(Px(320, 67), 0);   // tip, outline
   EXPECT_EQ(Px(320, 72), 15);  // head
   EXPECT_EQ(Px(320, 85), 15);  // shaft
   EXPECT_EQ(Px(320, 87), 0);   // shaft end

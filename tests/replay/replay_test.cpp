@@ -1,11 +1,12 @@
 // The replay screen, run headless on a log written record by record.
+#include "replay/replay.h"
+
 #include "../replay/screen.h"
 #include "board/board.h"
 #include "game/log.h"
 #include "menu/menu.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
-#include "replay/replay.h"
 #include "support/fixture.h"
 
 using namespace dialogs_test;
@@ -43,7 +44,8 @@ class ReplayTest : public HeadlessTest {
 
 TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
   // The game screen stands after both moves.
-  for (std::size_t i = 0; i < After(2).size(); ++i) (*G().Pole)[static_cast<int>(i + 1)] = After(2)[i];
+  for (std::size_t i = 0; i < After(2).size(); ++i)
+    (*G().Pole)[static_cast<int>(i + 1)] = After(2)[i];
   G().PoziceZaznam = 5;
   G().HraPoprve = false;
   const auto cells = Cells();
@@ -57,9 +59,7 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
     buttons = ButtonShown(1) && ButtonShown(2) && ButtonShown(3);
     firstArrow = Px(101, 111) == 4 && Px(101, 37) == 4;  // down into (4, 4)
   });
-  s.Key('v').Wait(20).Call([&] {
-    overview = MS().VsechnyTahyZobrazeny && Px(470, 450) == 3;
-  });
+  s.Key('v').Wait(20).Call([&] { overview = MS().VsechnyTahyZobrazeny && Px(470, 450) == 3; });
   s.Key('p').Wait(20).Call([&] {
     boards.push_back(MS().PoleII);
     overviewCleared = !MS().VsechnyTahyZobrazeny;
@@ -90,7 +90,8 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
 // A line the solver put behind the starting hole is replayed whole; the held button carries
 // out one move per poll and leaves at the end without waiting.
 TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
-  for (std::size_t i = 0; i < After(0).size(); ++i) (*G().Pole)[static_cast<int>(i + 1)] = After(0)[i];
+  for (std::size_t i = 0; i < After(0).size(); ++i)
+    (*G().Pole)[static_cast<int>(i + 1)] = After(0)[i];
   G().PoziceZaznam = 1;
   std::vector<std::vector<Byte>> boards;
   bool wiped = false;
@@ -170,8 +171,7 @@ TEST_F(ReplayTest, Refusals) {
     std::function<void()> set;
   };
   const Case cases[] = {
-      {"Hra nelze prehrat, protoze", "hraci pole bylo zmeneno.",
-       [] { G().ZmenaPole = true; }},
+      {"Hra nelze prehrat, protoze", "hraci pole bylo zmeneno.", [] { G().ZmenaPole = true; }},
       {"Hra nelze prehrat, protoze", "nejsou zname zadne tahy.", [] { WriteLog({25}); }},
       {"Velikost pole je prilis velka,", "upravte rozmer nebo velikost.",
        [] { SetBoard(std::vector<std::string>(3, std::string(15, 'o')), 30, 200); }},

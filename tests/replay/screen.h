@@ -21,10 +21,14 @@ inline std::vector<std::uint8_t> Region(int x1, int y1, int x2, int y2) {
     for (int x = x1; x <= x2; ++x) out.push_back(fb[y * kScreenW + x]);
   return out;
 }
-inline std::vector<std::uint8_t> WholeScreen() { return Region(0, 0, kScreenW - 1, kScreenH - 1); }
+inline std::vector<std::uint8_t> WholeScreen() {
+  return Region(0, 0, kScreenW - 1, kScreenH - 1);
+}
 
 // The text rows of the message box: drawn by it alone, whatever lies under it.
-inline std::vector<std::uint8_t> MessageText() { return Region(150, 188, 490, 245); }
+inline std::vector<std::uint8_t> MessageText() {
+  return Region(150, 188, 490, 245);
+}
 
 // How the message box looks with these two lines.
 inline std::vector<std::uint8_t> MessageLook(const std::string& a, const std::string& b) {
@@ -53,7 +57,9 @@ inline void SetBoard(const std::vector<std::string>& rows, Byte velikost, Intege
   g.MysCit.y2 = 200;
 }
 
-inline std::vector<Byte> Cells() { return G().Pole->cells; }
+inline std::vector<Byte> Cells() {
+  return G().Pole->cells;
+}
 
 // The move log's records, read straight from the file.
 inline std::vector<std::int16_t> LogRecords() {

@@ -1,9 +1,10 @@
 // The title screen, on the headless machine's virtual clock.
+#include "title/title.h"
+
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
-#include "title/title.h"
 
 using platform::RunHeadless;
 using platform::Script;
@@ -24,7 +25,8 @@ platform::HeadlessOptions Options() {
 class TitleTest : public HeadlessTest {
  protected:
   // Runs the title with the given input queued before it; returns its virtual duration.
-  static std::uint64_t Run(Script s, const std::function<void()>& before = [] {}) {
+  static std::uint64_t Run(
+      Script s, const std::function<void()>& before = [] {}) {
     std::uint64_t took = 0;
     s.Wait(60000).Call([] {});
     EXPECT_TRUE(RunHeadless(
@@ -61,7 +63,8 @@ TEST_F(TitleTest, AKeyEndsTheWaitAfterOnePauseAndOnlyOneIsTaken) {
          platform::PushKey('m');
        },
        'm'},
-      {"two keys", [] {
+      {"two keys",
+       [] {
          platform::PushKey('a');
          platform::PushKey('b');
        },
@@ -92,10 +95,13 @@ TEST_F(TitleTest, KeyDuringTheDrawingEndsTheWaitAfterTheFirstPause) {
 }
 
 TEST_F(TitleTest, PictureHoldsTrailStarsAndTheWord) {
-  RunHeadless(Script().Wait(60000).Call([] {}), [] {
-    platform::PushKey(' ');
-    Titulky();
-  }, Options());
+  RunHeadless(
+      Script().Wait(60000).Call([] {}),
+      [] {
+        platform::PushKey(' ');
+        Titulky();
+      },
+      Options());
   // The trail, light red over yellow, from x = 110 to 515.
   for (int x : {110, 300, 515}) {
     EXPECT_EQ(Px(x, 97), 12) << x;
@@ -106,7 +112,7 @@ TEST_F(TitleTest, PictureHoldsTrailStarsAndTheWord) {
   EXPECT_EQ(Px(78 + 12, 92 + 16), 14);
   EXPECT_EQ(Px(517 + 12, 92 + 16), 14);
   // The word: the first cell of Z at x = 5 and the last column of Y ending at 620.
-  EXPECT_EQ(Px(5 + 13, 280 + 2), 11);     // light edge of Z's first cell
+  EXPECT_EQ(Px(5 + 13, 280 + 2), 11);         // light edge of Z's first cell
   EXPECT_EQ(Px(539 + 56 + 13, 280 + 2), 11);  // light edge of Y's top right cell
   EXPECT_EQ(Px(625, 300), 0);
   EXPECT_EQ(Px(3, 300), 0);
