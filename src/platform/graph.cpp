@@ -329,8 +329,18 @@ void FloodFill(Integer sx, Integer sy, Word border) {
   const std::uint8_t b = border & 15, fill = d.fillColor;
   auto fillable = [&](int i) { return d.fb[i] != b; };
   if (sx < 0 || sx >= kScreenW || sy < 0 || sy >= kScreenH || !fillable(sy * kScreenW + sx)) return;
-  static std::vector<std::uint8_t> seen;
-  seen.assign(std::size_t(kScreenW) * kScreenH, 0);
+  // Pixels visited by this fill carry its stamp, so nothing needs clearing between fills.
+  static std::vector<std::uint32_t> seenBy(std::size_t(kScreenW) * kScreenH, 0);
+  static std::uint32_t stamp = 0;
+  if (++stamp == 0) {
+    std::fill(seenBy.begin(), seenBy.end(), 0);
+    stamp = 1;
+  }
+  struct Seen {
+    std::uint32_t* at;
+    std::uint32_t stamp;
+    bool operator[](int i) const { return at[i] == stamp; }
+  } seen{seenBy.data(), stamp};
   std::vector<std::pair<int, int>> stack{{sx, sy}};
   while (!stack.empty()) {
     auto [x, y] = stack.back();
@@ -340,7 +350,7 @@ void FloodFill(Integer sx, Integer sy, Word border) {
     int l = x, r = x;
     while (l > 0 && !seen[row + l - 1] && fillable(row + l - 1)) --l;
     while (r < kScreenW - 1 && !seen[row + r + 1] && fillable(row + r + 1)) ++r;
-    std::memset(&seen[row + l], 1, r - l + 1);
+    std::fill(seen.at + row + l, seen.at + row + r + 1, stamp);
     std::memset(&d.fb[row + l], fill, r - l + 1);
     for (int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;
@@ -388,10 +398,14 @@ void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* bitmap) {
   out[3] = std::uint8_t(h >> 8);
   std::uint8_t* p = out + kImageHeader;
   const int rowBytes = (w + 1) / 2;
+  const std::uint8_t* fb = Dev().fb;
   for (int j = 0; j < h; ++j, p += rowBytes) {
     std::memset(p, 0, rowBytes);
-    for (int i = 0; i < w; ++i) {
-      std::uint8_t v = std::uint8_t(GetPixel(Integer(ax + i), Integer(ay + j)));
+    const int y = ay + j;
+    if (y < 0 || y >= kScreenH) continue;
+    const std::uint8_t* src = fb + y * kScreenW;
+    for (int i = std::max(0, -ax), end = std::min(w, kScreenW - ax); i < end; ++i) {
+      std::uint8_t v = src[ax + i];
       p[i / 2] |= (i & 1) ? v : std::uint8_t(v << 4);
     }
   }
@@ -403,11 +417,12 @@ void PutImage(Integer x, Integer y, const void* bitmap, Word /*mode*/) {
   const std::uint8_t* p = in + kImageHeader;
   const int rowBytes = (w + 1) / 2;
   for (int j = 0; j < h; ++j, p += rowBytes) {
-    int py = y + j;
+    const int py = y + j;
     if (py < 0 || py >= kScreenH) continue;
-    for (int i = 0; i < w; ++i) {
+    std::uint8_t* dst = Dev().fb + py * kScreenW;
+    for (int i = std::max(0, -int(x)), end = std::min(w, kScreenW - x); i < end; ++i) {
       std::uint8_t b = p[i / 2];
-      Plot(x + i, py, (i & 1) ? (b & 15) : (b >> 4));
+      dst[x + i] = (i & 1) ? (b & 15) : (b >> 4);
     }
   }
   Changed();
