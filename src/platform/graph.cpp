@@ -68,7 +68,9 @@ Device& Dev() {
   return *d;
 }
 
-void Changed() { ++Dev().generation; }
+void Changed() {
+  ++Dev().generation;
+}
 
 inline void Plot(int x, int y, int c) {
   if (unsigned(x) < unsigned(kScreenW) && unsigned(y) < unsigned(kScreenH))
@@ -119,7 +121,9 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 
 // ---- Text ----
 
-int BitmapScale() { return std::max<int>(Dev().size, 1); }
+int BitmapScale() {
+  return std::max<int>(Dev().size, 1);
+}
 
 int StrokeUnits(const std::string& text) {
   const auto& f = platform::fonts::StrokeFontOf(Dev().font);
@@ -141,9 +145,12 @@ int TextH() {
 
 int HorizontalStart(int x, int w) {
   switch (Dev().hjust) {
-    case CenterText: return x - w / 2;
-    case RightText: return x - w;
-    default: return x;
+    case CenterText:
+      return x - w / 2;
+    case RightText:
+      return x - w;
+    default:
+      return x;
   }
 }
 
@@ -188,8 +195,10 @@ void StrokeText(int x, int y, const std::string& text) {
           continue;
         }
         int qx = X(pen + v[0] - g->left), qy = Y(v[1]);
-        if (down) ThinLine(px, py, qx, qy, c);
-        else if (i + 1 == g->count || v[2] == kPenUp) Plot(qx, qy, c);  // a lone dot
+        if (down)
+          ThinLine(px, py, qx, qy, c);
+        else if (i + 1 == g->count || v[2] == kPenUp)
+          Plot(qx, qy, c);  // a lone dot
         px = qx;
         py = qy;
         down = true;
@@ -205,9 +214,15 @@ namespace platform {
 
 const std::uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-const std::uint8_t* Framebuffer() { return Dev().fb; }
-const std::uint8_t* PaletteRegisters() { return Dev().palette; }
-std::uint64_t FrameGeneration() { return Dev().generation; }
+const std::uint8_t* Framebuffer() {
+  return Dev().fb;
+}
+const std::uint8_t* PaletteRegisters() {
+  return Dev().palette;
+}
+std::uint64_t FrameGeneration() {
+  return Dev().generation;
+}
 
 std::uint32_t RgbOfColourValue(std::uint8_t v) {
   auto level = [v](int hi, int lo) {
@@ -242,7 +257,9 @@ Integer GraphResult() {
   return r;
 }
 
-void CloseGraph() { platform::CurrentBackend().Close(); }
+void CloseGraph() {
+  platform::CurrentBackend().Close();
+}
 
 void ClearDevice() {
   std::memset(Dev().fb, 0, sizeof Dev().fb);
@@ -250,14 +267,20 @@ void ClearDevice() {
   Changed();
 }
 
-void SetColor(Word color) { Dev().color = color & 15; }
-Word GetColor() { return Dev().color; }
+void SetColor(Word color) {
+  Dev().color = color & 15;
+}
+Word GetColor() {
+  return Dev().color;
+}
 
 void SetLineStyle(Word /*style*/, Word /*pattern*/, Word thickness) {
   Dev().thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
-void SetFillStyle(Word /*pattern*/, Word color) { Dev().fillColor = color & 15; }
+void SetFillStyle(Word /*pattern*/, Word color) {
+  Dev().fillColor = color & 15;
+}
 
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2) {
   FillRect(x1, y1, x2, y2, Dev().fillColor);
@@ -378,7 +401,9 @@ Word GetPixel(Integer x, Integer y) {
 
 namespace {
 constexpr long kImageHeader = 4;
-long ImageBytes(long w, long h) { return kImageHeader + (w + 1) / 2 * h; }
+long ImageBytes(long w, long h) {
+  return kImageHeader + (w + 1) / 2 * h;
+}
 }  // namespace
 
 Word ImageSize(Integer x1, Integer y1, Integer x2, Integer y2) {
@@ -441,13 +466,19 @@ void SetTextJustify(Word horiz, Word vert) {
 }
 
 void OutTextXY(Integer x, Integer y, const std::string& text) {
-  if (Dev().font == DefaultFont) BitmapText(x, y, text);
-  else StrokeText(x, y, text);
+  if (Dev().font == DefaultFont)
+    BitmapText(x, y, text);
+  else
+    StrokeText(x, y, text);
   Changed();
 }
 
-Word TextWidth(const std::string& text) { return Word(TextW(text)); }
-Word TextHeight(const std::string& /*text*/) { return Word(TextH()); }
+Word TextWidth(const std::string& text) {
+  return Word(TextW(text));
+}
+Word TextHeight(const std::string& /*text*/) {
+  return Word(TextH());
+}
 
 void SetPaletteRegister(Byte entry, Byte value) {
   if (entry > 15) return;
