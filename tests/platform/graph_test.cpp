@@ -221,6 +221,22 @@ TEST_F(GraphTest, ArcAngles) {
   EXPECT_EQ(Px(0, 30), 9);
 }
 
+// Whole circles, thin and thick, hold a flood fill from their centre at every radius.
+TEST_F(GraphTest, CirclesAreClosed) {
+  for (Word thickness : {NormWidth, ThickWidth})
+    for (int r = 2; r <= 150; ++r) {
+      SCOPED_TRACE(testing::Message() << "thickness " << thickness << " radius " << r);
+      platform::ResetDevice();
+      SetLineStyle(SolidLn, 0, thickness);
+      SetColor(12);
+      Arc(320, 240, 0, 360, Word(r));
+      SetFillStyle(SolidFill, 4);
+      FloodFill(320, 240, 12);
+      ASSERT_EQ(Px(320 - r - 3, 240), 0);
+      ASSERT_EQ(Px(0, 0), 0);
+    }
+}
+
 TEST_F(GraphTest, ImageSizeLimits) {
   // The two largest rectangles the dialogs save fit in one buffer; a full screen does not.
   EXPECT_GT(ImageSize(5, 180, 635, 300), 0);
