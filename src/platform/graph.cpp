@@ -329,14 +329,15 @@ void Arc(Integer x, Integer y, Word stangle, Word endangle, Word radius) {
   const long lo2 = (2 * r - w) < 0 ? 0 : lo * lo, hi2 = hi * hi;
   const int reach = r + (thick ? 2 : 1);
   const int c = Dev().color;
-  for (int dy = -reach; dy <= reach; ++dy) {
+  // Only the part of the bounding square that lies on the screen is visited.
+  const int dyFrom = std::max(-reach, -int(y)), dyTo = std::min(reach, kScreenH - 1 - y);
+  const int dxFrom = std::max(-reach, -int(x)), dxTo = std::min(reach, kScreenW - 1 - x);
+  for (int dy = dyFrom; dy <= dyTo; ++dy) {
     int py = y + dy;
-    if (py < 0 || py >= kScreenH) continue;
-    for (int dx = -reach; dx <= reach; ++dx) {
+    for (int dx = dxFrom; dx <= dxTo; ++dx) {
       long d2 = 4L * (long(dx) * dx + long(dy) * dy);
       if (d2 < lo2 || d2 >= hi2) continue;
       int px = x + dx;
-      if (px < 0 || px >= kScreenW) continue;
       double a = (dx == 0 && dy == 0) ? start : std::atan2(-double(dy), double(dx)) * 180.0 / M_PI;
       double rel = a - start;
       while (rel < 0) rel += 360;

@@ -215,10 +215,17 @@ TEST_F(GraphTest, ArcAngles) {
   EXPECT_EQ(Px(200, 250), 9);
   EXPECT_EQ(Px(200, 150), 9);
   EXPECT_EQ(Px(150, 200), 0);
-  // Clipped at the screen's edge without harm.
+  // Clipped at the screen's edge without harm, however large.
   Arc(0, 0, 0, 360, 30);
   EXPECT_EQ(Px(30, 0), 9);
   EXPECT_EQ(Px(0, 30), 9);
+  platform::ResetDevice();
+  SetColor(9);
+  Arc(-30000, 240, 0, 360, 30320);
+  EXPECT_EQ(Px(320, 240), 9);
+  EXPECT_EQ(Px(310, 240), 0);
+  Arc(320, 240, 0, 360, 65535);  // wholly off the screen
+  EXPECT_EQ(Px(330, 240), 0);
 }
 
 // Whole circles, thin and thick, hold a flood fill from their centre at every radius.
