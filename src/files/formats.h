@@ -4,6 +4,10 @@
 
 #include "platform/types.h"
 
+// The temporary file a save writes in the current directory before renaming it over the
+// target; a failed save removes it.
+constexpr const char* kSaveTempName = "ZERVINY.$$$";
+
 // Reads the standard board (creating it when missing) and allocates Pole.
 void CtiStandart();
 // Writes the standard board file with the built-in 37-cell board; leaves FHra open on it.

@@ -59,6 +59,7 @@ class File {
  private:
   int fd_ = -1;
   int recordSize_ = 1;
+  bool written_ = false;  // flushed to disk by the close
   std::string diskName_;
 };
 
@@ -85,5 +86,15 @@ struct SearchRec {
 int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec);
 // Returns 0 and the next match, or 18.
 int FindNext(SearchRec& rec);
+
+// Fault injection for tests of failed saves; the program never calls these.
+namespace testing {
+// After n more writes succeed, every write fails as with a full disk (n = 0: the next one).
+void FailWritesAfter(int n);
+// Every close fails (the file is released all the same) while on.
+void FailCloses(bool on);
+// Back to writes and closes that fail only when the system says so.
+void ClearFaults();
+}  // namespace testing
 
 }  // namespace dos

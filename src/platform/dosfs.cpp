@@ -1,0 +1,354 @@
+#include "platform/dosfs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "platform/halt.h"
+
+namespace dos {
+namespace {
+
+constexpr int kNoMoreFiles = 18;
+constexpr int kDiskWrite = 101;
+constexpr int kFileNotOpen = 103;
+constexpr int kReadPastEnd = 100;
+
+int g_writesLeft = -1;  // writes that may still succeed; -1 no limit
+bool g_failCloses = false;
+
+// The system's error number as the period file system numbers it, where it has one.
+int ErrorNumber(int err) {
+  switch (err) {
+    case ENOENT:
+      return kFileNotFound;
+    case ENOTDIR:
+      return kPathNotFound;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return kAccessDenied;
+    case EBADF:
+      return 6;
+    case ENAMETOOLONG:
+      return kInvalidName;
+    case ENOSPC:
+      return kDiskWrite;
+    default:
+      return err > 0 && err < 256 ? err : 255;
+  }
+}
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = Upper(c);
+  return out;
+}
+
+// Characters a short name may hold besides letters and digits.
+bool NameChar(char c) {
+  if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+  return std::string_view("!#$%&'()-@^_`{}~").find(c) != std::string_view::npos;
+}
+
+// A name of 1 to 8 characters, optionally a dot and up to 3 more: nothing that could name a
+// path, a device, a wildcard or a file the period system could not hold.
+bool Fits83(std::string_view name) {
+  const std::size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  return std::all_of(base.begin(), base.end(), NameChar) &&
+         std::all_of(ext.begin(), ext.end(), NameChar);
+}
+
+bool IsRegular(const std::string& name) {
+  struct stat st;
+  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Every entry of the current directory except "." and "..".
+std::vector<std::string> DirectoryNames() {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(".");
+  if (dir == nullptr) return names;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(n);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// One part of a short name against one part of a pattern, as the period search compares
+// them: '?' takes any character (or none at the end), '*' the rest of the part.
+bool MatchPart(std::string_view pattern, std::string_view part, std::size_t width) {
+  for (std::size_t i = 0; i < width; ++i) {
+    const char p = i < pattern.size() ? pattern[i] : ' ';
+    if (p == '*') return true;
+    const char c = i < part.size() ? part[i] : ' ';
+    if (p != '?' && Upper(p) != Upper(c)) return false;
+  }
+  return true;
+}
+
+bool Matches(std::string_view pattern, std::string_view name) {
+  const std::size_t pd = pattern.rfind('.'), nd = name.find('.');
+  const std::string_view pb = pattern.substr(0, pd);
+  const std::string_view pe = pd == std::string_view::npos ? "" : pattern.substr(pd + 1);
+  const std::string_view nb = name.substr(0, nd);
+  const std::string_view ne = nd == std::string_view::npos ? "" : name.substr(nd + 1);
+  return MatchPart(pb, nb, 8) && MatchPart(pe, ne, 3);
+}
+
+struct Found {
+  std::string name;  // in capitals
+  std::int32_t size;
+};
+
+// The plain files that fit 8.3 and match the pattern, one entry per name whatever its case
+// on disk, sorted.
+std::vector<Found> Search(std::string_view pattern) {
+  std::vector<std::string> names = DirectoryNames();
+  std::sort(names.begin(), names.end());
+  std::vector<Found> found;
+  for (const std::string& n : names) {
+    if (n[0] == '.' || !Fits83(n) || !Matches(pattern, n)) continue;
+    struct stat st;
+    if (::stat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    const std::string upper = UpperCase(n);
+    if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.name == upper; }))
+      continue;
+    found.push_back({upper, static_cast<std::int32_t>(std::min<off_t>(st.st_size, INT32_MAX))});
+  }
+  std::sort(found.begin(), found.end(),
+            [](const Found& a, const Found& b) { return a.name < b.name; });
+  return found;
+}
+
+// Opens with O_NONBLOCK so that a FIFO of that name cannot hang the program, then keeps only
+// regular files.
+int OpenRegular(const std::string& disk, int flags, int& fd) {
+  fd = ::open(disk.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return ErrorNumber(errno);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    fd = -1;
+    return kAccessDenied;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return 0;
+}
+
+}  // namespace
+
+std::string ResolveName(std::string_view name) {
+  if (!Fits83(name)) return std::string(name);
+  std::vector<std::string> names = DirectoryNames();
+  std::sort(names.begin(), names.end());
+  const std::string upper = UpperCase(name);
+  std::string first;
+  for (const std::string& n : names) {
+    if (UpperCase(n) != upper) continue;
+    if (IsRegular(n)) return n;  // a plain file wins over a directory of the same name
+    if (first.empty()) first = n;
+  }
+  return first.empty() ? std::string(name) : first;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+int File::Open(std::string_view name, int recordSize, Access access) {
+  if (fd_ >= 0) TryClose();
+  if (!Fits83(name)) return kInvalidName;
+  const std::string disk = ResolveName(name);
+  int fd;
+  const int err = OpenRegular(disk, access == Access::ReadOnly ? O_RDONLY : O_RDWR, fd);
+  if (err != 0) return err;
+  fd_ = fd;
+  recordSize_ = recordSize;
+  diskName_ = disk;
+  written_ = false;
+  return 0;
+}
+
+int File::Create(std::string_view name, int recordSize) {
+  if (fd_ >= 0) TryClose();
+  if (!Fits83(name)) return kInvalidName;
+  const std::string disk = ResolveName(name);
+  int fd;
+  const int err = OpenRegular(disk, O_RDWR | O_CREAT | O_TRUNC, fd);
+  if (err != 0) return err;
+  fd_ = fd;
+  recordSize_ = recordSize;
+  diskName_ = disk;
+  written_ = false;
+  return 0;
+}
+
+void File::Read(void* buffer, int count) {
+  if (fd_ < 0) RunError(kFileNotOpen);
+  auto* p = static_cast<unsigned char*>(buffer);
+  std::size_t left = static_cast<std::size_t>(count) * recordSize_;
+  while (left > 0) {
+    const ssize_t r = ::read(fd_, p, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) RunError(ErrorNumber(errno));
+    if (r == 0) RunError(kReadPastEnd);
+    p += r;
+    left -= static_cast<std::size_t>(r);
+  }
+}
+
+bool File::TryRead(void* buffer, int count) {
+  if (fd_ < 0) return false;
+  auto* p = static_cast<unsigned char*>(buffer);
+  std::size_t left = static_cast<std::size_t>(count) * recordSize_;
+  while (left > 0) {
+    const ssize_t r = ::read(fd_, p, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    left -= static_cast<std::size_t>(r);
+  }
+  return true;
+}
+
+void File::Write(const void* buffer, int count) {
+  const int err = TryWrite(buffer, count);
+  if (err != 0) RunError(err);
+}
+
+int File::TryWrite(const void* buffer, int count) {
+  if (fd_ < 0) return kFileNotOpen;
+  if (g_writesLeft == 0) return kDiskWrite;
+  if (g_writesLeft > 0) --g_writesLeft;
+  written_ = true;
+  const auto* p = static_cast<const unsigned char*>(buffer);
+  std::size_t left = static_cast<std::size_t>(count) * recordSize_;
+  while (left > 0) {
+    const ssize_t r = ::write(fd_, p, left);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return kDiskWrite;
+    p += r;
+    left -= static_cast<std::size_t>(r);
+  }
+  return 0;
+}
+
+void File::Seek(std::int32_t rec) {
+  if (fd_ < 0) RunError(kFileNotOpen);
+  if (::lseek(fd_, static_cast<off_t>(rec) * recordSize_, SEEK_SET) < 0)
+    RunError(ErrorNumber(errno));
+}
+
+std::int32_t File::Pos() {
+  if (fd_ < 0) RunError(kFileNotOpen);
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) RunError(ErrorNumber(errno));
+  return static_cast<std::int32_t>(at / recordSize_);
+}
+
+std::int32_t File::Size() {
+  if (fd_ < 0) RunError(kFileNotOpen);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) RunError(ErrorNumber(errno));
+  return static_cast<std::int32_t>(std::min<off_t>(st.st_size / recordSize_, INT32_MAX));
+}
+
+void File::Truncate() {
+  if (fd_ < 0) RunError(kFileNotOpen);
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(fd_, at) != 0) RunError(ErrorNumber(errno));
+  written_ = true;
+}
+
+void File::Close() {
+  const int err = TryClose();
+  if (err != 0) RunError(err);
+}
+
+int File::TryClose() {
+  if (fd_ < 0) return kFileNotOpen;
+  int err = 0;
+  // A write the system accepted but could not store shows up here, before the file is
+  // counted as complete (a save renames it over the old file only then).
+  if (written_ && ::fsync(fd_) != 0 && errno != EINVAL) err = ErrorNumber(errno);
+  if (::close(fd_) != 0 && err == 0) err = ErrorNumber(errno);
+  if (g_failCloses && err == 0) err = kAccessDenied;
+  fd_ = -1;
+  written_ = false;
+  return err;
+}
+
+int Erase(std::string_view name) {
+  if (!Fits83(name)) return kInvalidName;
+  const std::string disk = ResolveName(name);
+  struct stat st;
+  if (::stat(disk.c_str(), &st) != 0) return ErrorNumber(errno);
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  return ::unlink(disk.c_str()) == 0 ? 0 : ErrorNumber(errno);
+}
+
+int Rename(std::string_view from, std::string_view to) {
+  if (!Fits83(from) || !Fits83(to)) return kInvalidName;
+  const std::string src = ResolveName(from), dst = ResolveName(to);
+  if (!IsRegular(src)) return kFileNotFound;
+  struct stat st;
+  if (::stat(dst.c_str(), &st) == 0 && src != dst) {
+    // The replaced file must be one that could have been written: renaming over a
+    // read-only file would bypass its protection.
+    if (!S_ISREG(st.st_mode) || ::access(dst.c_str(), W_OK) != 0) return kAccessDenied;
+  }
+  return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : ErrorNumber(errno);
+}
+
+int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) {
+  rec.pattern = std::string(pattern);
+  rec.attr = attr;
+  rec.next = 0;
+  return FindNext(rec);
+}
+
+int FindNext(SearchRec& rec) {
+  // The directory is read again on every call; sorted, the order stays fixed.
+  const std::vector<Found> found = Search(rec.pattern);
+  if (rec.next >= found.size()) return kNoMoreFiles;
+  rec.name = found[rec.next].name;
+  rec.size = found[rec.next].size;
+  rec.attr = Archive;
+  ++rec.next;
+  return 0;
+}
+
+namespace testing {
+void FailWritesAfter(int n) {
+  g_writesLeft = n;
+}
+void FailCloses(bool on) {
+  g_failCloses = on;
+}
+void ClearFaults() {
+  g_writesLeft = -1;
+  g_failCloses = false;
+}
+}  // namespace testing
+
+}  // namespace dos

@@ -1,0 +1,73 @@
+#include "platform/machine.h"
+
+#include <atomic>
+#include <utility>
+
+#include "platform/devices.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace platform {
+namespace {
+std::unique_ptr<Backend> g_backend;
+// Set from a signal handler: a lock-free atomic store is async-signal-safe.
+std::atomic<bool> g_quit{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+int g_fastPolling = 0;
+
+void ThrowIfQuitRequested() {
+  if (g_quit.exchange(false)) throw QuitRequested{};
+}
+}  // namespace
+
+void StartMachine(std::unique_ptr<Backend> backend) {
+  if (g_backend) g_backend->Close();
+  g_backend = std::move(backend);
+  g_quit = false;
+  g_fastPolling = 0;
+  ResetDevice();
+  ResetMouse();
+  ClearKeys();
+  ResetConsole();
+}
+
+Backend& CurrentBackend() {
+  if (!g_backend) g_backend = MakeHeadlessBackend(Script{}, HeadlessOptions{});
+  return *g_backend;
+}
+
+void RequestQuit() {
+  g_quit = true;
+}
+
+void PollPoint() {
+  CurrentBackend().Poll();
+  ThrowIfQuitRequested();
+}
+
+void WaitingPollPoint() {
+  struct Suspend {
+    int saved = std::exchange(g_fastPolling, 0);
+    ~Suspend() { g_fastPolling = saved; }
+  } suspend;
+  PollPoint();
+}
+
+// Delay is a poll as well: a window closed during a pause ends the program at its end.
+void WaitPoint(unsigned ms) {
+  CurrentBackend().Wait(ms);
+  ThrowIfQuitRequested();
+}
+
+FastPolling::FastPolling() {
+  ++g_fastPolling;
+}
+FastPolling::~FastPolling() {
+  --g_fastPolling;
+}
+bool FastPollingOn() {
+  return g_fastPolling > 0;
+}
+
+}  // namespace platform
