@@ -10,8 +10,10 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shell/cursors.h"
+#include "menu/menu_support.h"
 #include "support/fixture.h"
 
+using menutest::Slow;
 using platform::Script;
 
 namespace {
@@ -72,9 +74,9 @@ TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
     bool result = false;
     Script s;
     // The red message box, or the button column of the game screen.
-    Check(s, [&] { EXPECT_EQ(Px(500, 240), c.fits ? 9 : 4); });
+    Check(s, [&] { EXPECT_EQ(Px(475, 240), c.fits ? 9 : 4); });
     s.Key(Enter);
-    const bool returned = platform::RunHeadless(s, [&] {
+    const bool returned = platform::RunHeadless(Slow(s), [&] {
       SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.velikost);
       result = Hra();
     });
@@ -190,7 +192,7 @@ TEST_F(GameScreen, FullGame) {
   s.ExtKey(platform::scan::Up);
 
   bool result = false;
-  EXPECT_TRUE(platform::RunHeadless(s, [&] {
+  EXPECT_TRUE(platform::RunHeadless(Slow(s), [&] {
     SetBoard(5, 3, "111111111111111");
     result = Hra();
   }));
@@ -209,7 +211,7 @@ TEST_F(GameScreen, ButtonsActOnRelease) {
   s.Move(550, 135).Press().Release();  // "VSECHNO ZPET"
   Check(s, [] { EXPECT_EQ(G().PoziceZaznam, 0); });
   s.Move(550, 35).Press().Release();  // "HLAVNI MENU"
-  EXPECT_TRUE(platform::RunHeadless(s, [] {
+  EXPECT_TRUE(platform::RunHeadless(Slow(s), [] {
     SetBoard(5, 3, "111111111111111");
     Cell(1, 1) = 2;
     ZaznamenejStart(1);
@@ -253,7 +255,7 @@ TEST_F(GameScreen, HotKeys) {
       else s.Key(static_cast<char>(k));
     }
     s.Wait(150);
-    const bool returned = platform::RunHeadless(s, [] {
+    const bool returned = platform::RunHeadless(Slow(s), [] {
       SetBoard(5, 3, "111111111111111");
       Cell(1, 1) = 2;
       ZaznamenejStart(1);
@@ -278,7 +280,7 @@ TEST_F(GameScreen, AnEditedBoardRestartsFromTheFullBoard) {
     EXPECT_FALSE(G().ZmenaPole);
     EXPECT_TRUE(ShowsPeg(2, 1));
   });
-  EXPECT_FALSE(platform::RunHeadless(s, [] {
+  EXPECT_FALSE(platform::RunHeadless(Slow(s), [] {
     SetBoard(3, 3, "121111011");
     G().ZmenaPole = true;
     const Integer recs[] = {2};

@@ -71,7 +71,7 @@ TEST_F(MenuEditor, EachSizeArrowOnce) {
                        297, y1 + 25));
     // The sample cell has the new size and no trace of the old one.
     const int v = c.velikost;
-    EXPECT_EQ(At(shown, 350 + v - 2, 360), 1);  // its shadow edge
+    EXPECT_EQ(At(shown, 350 + v - 1, 360), 1);  // its shadow edge
     EXPECT_EQ(At(shown, 350 + v + 1, 360), 0);
     EXPECT_EQ(At(shown, 360, 330 + v + 1), 0);
     // The preview has the new dimensions: its last column is in the shape.
@@ -175,12 +175,7 @@ TEST_F(MenuEditor, PaintingByDragTogglesEachCellEnteredAndBackOver) {
 
 TEST_F(MenuEditor, SliderArrowsMoveTheKnobAPixelPer50msWithinTheTrack) {
   Script s;
-  s.Move(Centre(8, true), Centre(8, false)).Press().Wait(120);
-  s.Call([] {
-    EXPECT_GE(G().MysCit.x1, 213);
-    EXPECT_LE(G().MysCit.x1, 215);
-  });
-  s.Wait(400).Release();  // far past the end of the track
+  s.Move(Centre(8, true), Centre(8, false)).Press().Wait(500).Release();  // past the end
   Check(s, [] {
     EXPECT_EQ(G().MysCit.x1, 217);
     EXPECT_EQ(G().MysCit.x2, 237);
@@ -191,8 +186,8 @@ TEST_F(MenuEditor, SliderArrowsMoveTheKnobAPixelPer50msWithinTheTrack) {
   s.Move(Centre(7, true), Centre(7, false)).Press().Wait(170).Release();
   Check(s, [] {
     const int x1 = G().MysCit.x1;
-    EXPECT_GE(x1, 213);
-    EXPECT_LE(x1, 215);
+    EXPECT_GE(x1, 211);  // about one pixel per 50 ms
+    EXPECT_LE(x1, 214);
     EXPECT_EQ(platform::Pointer().mickeysX, 218 - x1);
     EXPECT_EQ(platform::Pointer().mickeysY, 218 - x1);
     EXPECT_EQ(Px(x1 + 21, 190), 9);

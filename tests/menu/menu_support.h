@@ -52,8 +52,24 @@ inline platform::Script& Check(platform::Script& s, std::function<void()> fn) {
   return s.Wait(150).Call(std::move(fn));
 }
 
+// The script with every pointer step given twice. The screens poll the keyboard between
+// their pointer polls, and every poll takes one step: given once, a press could come and go
+// between two pointer polls. The repeat takes no time, so holds last as the script says.
+inline platform::Script Slow(const platform::Script& s) {
+  using platform::Step;
+  platform::Script out;
+  for (const Step& st : s.steps) {
+    out.steps.push_back(st);
+    if (st.kind == Step::kMove || st.kind == Step::kPress || st.kind == Step::kRelease)
+      out.steps.push_back(st);
+  }
+  // A screen polls once more after the input that ends it; that poll must not end the script.
+  out.Wait(150);
+  return out;
+}
+
 inline bool RunMenu(const platform::Script& s) {
-  return platform::RunHeadless(s, [] { Menu(); });
+  return platform::RunHeadless(Slow(s), [] { Menu(); });
 }
 
 // Centre of preview cell (x, y), from 0, for the standard 7 x 7 board (pitch 28).

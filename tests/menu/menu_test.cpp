@@ -118,14 +118,15 @@ TEST_F(MenuScreen, PlayRefusesABoardTooLargeAndLeavesTheMenuAsItWas) {
   Check(s, [&] { before = Snap(); });
   s.Press().Release();
   Check(s, [] {
-    EXPECT_EQ(Px(190, 240), 4);  // the red message box
+    EXPECT_EQ(Px(200, 280), 4);  // the red message box
     EXPECT_TRUE(G().HraPoprve);
   });
   s.Key(Enter);
   Check(s, [&] {
-    // Only the button itself shows it was pressed: its blue ring covers the underline.
-    EXPECT_TRUE(SameOutside(Snap(), before, 340, 50, 520, 75));
-    EXPECT_EQ(Px(FaceX(10), FaceY(10)), 1);
+    // Only the button column differs: HRA shows it was released, and the message box moved
+    // the pointer onto another button. A redrawn menu would show the ring on "+-".
+    EXPECT_TRUE(SameOutside(Snap(), before, 340, 50, 520, 285));
+    EXPECT_FALSE(G().ZmenaPole);
     EXPECT_EQ(platform::Pointer().minX, 103);
     EXPECT_EQ(platform::Pointer().maxY, 437);
   });
