@@ -7,6 +7,8 @@
 namespace platform {
 // A headless backend with the given script (StartHeadless, and the machine's default).
 std::unique_ptr<Backend> MakeHeadlessBackend(Script script, HeadlessOptions options);
+// A poll that waits for input (ReadKey on an empty buffer): paced even under FastPolling.
+void WaitingPollPoint();
 // Delay's pass of time: the backend waits ms, then a pending quit is thrown.
 void WaitPoint(unsigned ms);
 // The console attribute of a fresh machine (light grey on black).

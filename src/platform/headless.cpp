@@ -24,12 +24,15 @@ class HeadlessBackend final : public Backend {
   void Close() override {}
 
   void Poll() override {
-    if (!FastPollingOn()) now_ += options_.pollMs;
+    const bool fast = FastPollingOn();
+    if (!fast) now_ += options_.pollMs;
     if (next_ < steps_.size()) {
       if (now_ >= gate_) TakeStep();
       return;
     }
-    if (now_ >= gate_) throw ScriptEnded{};
+    // A fast poll is a computation looking for a cancel, not a screen waiting for input:
+    // the computation goes on to its end, and the next paced poll ends the script.
+    if (now_ >= gate_ && !fast) throw ScriptEnded{};
   }
 
   void Wait(unsigned ms) override { now_ += ms; }

@@ -2,6 +2,7 @@
 
 #include <deque>
 
+#include "platform/devices.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ bool KeyPressed() {
 
 char ReadKey() {
   using platform::g_keys;
-  while (g_keys.empty()) platform::PollPoint();
+  while (g_keys.empty()) platform::WaitingPollPoint();
   const Byte ch = g_keys.front();
   g_keys.pop_front();
   return static_cast<char>(ch);

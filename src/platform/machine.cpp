@@ -1,6 +1,7 @@
 #include "platform/machine.h"
 
 #include <atomic>
+#include <utility>
 
 #include "platform/devices.h"
 #include "platform/graph.h"
@@ -43,6 +44,14 @@ void RequestQuit() {
 void PollPoint() {
   CurrentBackend().Poll();
   ThrowIfQuitRequested();
+}
+
+void WaitingPollPoint() {
+  struct Suspend {
+    int saved = std::exchange(g_fastPolling, 0);
+    ~Suspend() { g_fastPolling = saved; }
+  } suspend;
+  PollPoint();
 }
 
 // Delay is a poll as well: a window closed during a pause ends the program at its end.

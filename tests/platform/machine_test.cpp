@@ -56,6 +56,19 @@ TEST_F(Machine, VirtualTimePassesOnlyWhereTheProgramWaits) {
   EXPECT_FALSE(platform::FastPollingOn());
 }
 
+TEST_F(Machine, FastPollsTakeStepsButDoNotEndTheScript) {
+  platform::StartHeadless(Script{}.Key(27));
+  {
+    platform::FastPolling fast;
+    EXPECT_TRUE(KeyPressed());
+    EXPECT_EQ(ReadKey(), 27);
+    for (int i = 0; i < 1000; ++i) EXPECT_FALSE(KeyPressed());
+    EXPECT_THROW(ReadKey(), platform::ScriptEnded);  // waiting for a key is never fast
+    EXPECT_TRUE(platform::FastPollingOn());
+  }
+  EXPECT_THROW(KeyPressed(), platform::ScriptEnded);
+}
+
 TEST_F(Machine, WaitHoldsTheFollowingStepsBack) {
   // Delay passes time but takes no step; the poll after the time has passed takes the key.
   platform::StartHeadless(Script{}.Wait(50).Key('k'));

@@ -31,6 +31,7 @@ void StandardBoard() {
   }
   ClearDevice();
   NakresliSachovnici(g.Pole, true);
+  ZobrazKurzor();  // the screens below the dialogs show the pointer
 }
 
 struct Picture {
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
          StandardBoard();
          Zprava("PLOCHA JE PRILIS VELKA", "PRO TUTO OBRAZOVKU");
        },
-       platform::Script().Wait(10).Move(340, 282).Wait(10).Call(Snap).Key(13)},
+       platform::Script().Wait(10).Move(340, 282).Wait(10).Call(Snap).Key(13).Wait(20)},
   };
 
   for (Picture& p : pictures) {
