@@ -6,8 +6,11 @@
 //   window_demo --headless OUT.png --scale S STEPS...
 //                                                the same program headless, fed the harness's
 //                                                steps, its last picture written to OUT.png
-// Steps: click (the capturing click: nothing for the program), press, release, wait:MS,
-// move:DX,DY (window pixels), key:NAME (an xdotool key name).
+//   window_demo --measure-polls                  in a real window: prints what a paced poll and a
+//                                                fast poll (the solver's cancel test) cost
+// Steps: click, press, release, wait:MS, move:DX,DY (window pixels), key:NAME (an xdotool key
+// name; ctrl+F10 releases the mouse).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -100,17 +103,26 @@ void AddKey(platform::Script& s, const std::string& name) {
 
 int Headless(const std::string& out, double scale, const std::vector<std::string>& steps) {
   platform::Script s;
-  double restX = 0, restY = 0;  // as the window divides hand motion by its scale
+  // As the window does: the first click captures the mouse and is not the program's; while
+  // the mouse is free its motion and buttons do not reach the program; hand motion is
+  // divided by the window's scale.
+  bool captured = false;
+  double restX = 0, restY = 0;
   for (const std::string& step : steps) {
-    if (step == "press")
-      s.Press(1);
-    else if (step == "release")
-      s.Release();
-    else if (step.rfind("wait:", 0) == 0)
+    if (step == "click") {
+      if (captured) s.Press(1).Release();
+      captured = true;
+    } else if (step == "press" || step == "release") {
+      if (captured && step == "press") s.Press(1);
+      if (captured && step == "release") s.Release();
+    } else if (step == "key:ctrl+F10") {
+      captured = false;
+    } else if (step.rfind("wait:", 0) == 0) {
       s.Wait(static_cast<unsigned>(std::stoi(step.substr(5))));
-    else if (step.rfind("key:", 0) == 0)
+    } else if (step.rfind("key:", 0) == 0) {
       AddKey(s, step.substr(4));
-    else if (step.rfind("move:", 0) == 0) {
+    } else if (step.rfind("move:", 0) == 0) {
+      if (!captured) continue;
       const std::size_t comma = step.find(',');
       restX += std::stoi(step.substr(5, comma - 5)) / scale;
       restY += std::stoi(step.substr(comma + 1)) / scale;
@@ -118,7 +130,7 @@ int Headless(const std::string& out, double scale, const std::vector<std::string
       restX -= mx;
       restY -= my;
       s.MoveBy(mx, my);
-    } else if (step != "click") {
+    } else {
       std::fprintf(stderr, "window_demo: unknown step %s\n", step.c_str());
       return 64;
     }
@@ -133,6 +145,26 @@ void OnTerminate(int) {
   platform::RequestQuit();
 }
 
+int MeasurePolls() {
+  Integer gd = 0, gm = 0;
+  InitGraph(gd, gm, ".\\");
+  if (GraphResult() != grOk) return 2;
+  using Clock = std::chrono::steady_clock;
+  auto perPoll = [](int n, auto poll) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) poll();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+  };
+  const double paced = perPoll(500, [] { KeyPressed(); });
+  double fast;
+  {
+    platform::FastPolling on;
+    fast = perPoll(5'000'000, [] { KeyPressed(); });
+  }
+  std::printf("paced poll: %.3f ms, fast poll: %.1f ns\n", paced / 1e6, fast);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,9 +174,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGTERM, OnTerminate);
   platform::StartMachine(platform::MakeSdlBackend());
+  const bool measure = args.size() == 1 && args[0] == "--measure-polls";
   int code;
   try {
-    code = Demo();
+    code = measure ? MeasurePolls() : Demo();
   } catch (const platform::QuitRequested&) {
     code = 0;
   }
