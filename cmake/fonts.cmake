@@ -1,2 +1,35 @@
-# Placeholder: the font embedding step sets ZERVINY_FONT_SOURCES.
-set(ZERVINY_FONT_SOURCES "")
+# Font data is embedded into the binary at build time: the 8 x 8 bitmap font from Debian's
+# console-data package and the two stroke fonts from hershey-fonts-data. A small host tool
+# decodes them into C++ tables; the game needs no font file at run time.
+set(ZERVINY_PSF_FONT "/usr/share/consolefonts/cp850-8x8.psf.gz"
+    CACHE FILEPATH "8 x 8 console font (PSF, gzip) for the bitmap font")
+set(ZERVINY_SCRIPT_FONT "/usr/share/hershey-fonts/scriptc.jhf"
+    CACHE FILEPATH "Hershey script font for font 7")
+set(ZERVINY_COMPLEX_FONT "/usr/share/hershey-fonts/rowmand.jhf"
+    CACHE FILEPATH "Hershey roman font for font 8")
+
+if(NOT EXISTS "${ZERVINY_PSF_FONT}")
+  message(FATAL_ERROR "Font file ${ZERVINY_PSF_FONT} is missing: install the Debian package "
+                      "console-data (apt-get install console-data).")
+endif()
+foreach(f "${ZERVINY_SCRIPT_FONT}" "${ZERVINY_COMPLEX_FONT}")
+  if(NOT EXISTS "${f}")
+    message(FATAL_ERROR "Font file ${f} is missing: install the Debian package "
+                        "hershey-fonts-data (apt-get install hershey-fonts-data).")
+  endif()
+endforeach()
+
+find_package(ZLIB REQUIRED)
+add_executable(zerviny_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
+target_link_libraries(zerviny_fontgen PRIVATE ZLIB::ZLIB)
+
+set(ZERVINY_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
+add_custom_command(
+  OUTPUT ${ZERVINY_FONT_CPP}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
+  COMMAND zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_FONT}
+          ${ZERVINY_FONT_CPP}
+  DEPENDS zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_FONT}
+  COMMENT "Embedding the fonts"
+  VERBATIM)
+set(ZERVINY_FONT_SOURCES ${ZERVINY_FONT_CPP})

@@ -69,14 +69,16 @@ TEST_F(Program, AFatalEndGivesItsExitCode) {
 
 TEST_F(Program, ClosingTheWindowInTheMenuEndsLikeAQuit) {
   int code = -1;
+  bool logWasThere = false;
   Script script;
-  script.Key(' ').Wait(30000).Call([] {
-    ASSERT_TRUE(LogExists());
+  script.Key(' ').Wait(30000).Call([&] {
+    logWasThere = LogExists();
     platform::RequestQuit();
   });
   script.Wait(100);
   ASSERT_TRUE(platform::RunHeadless(script, [&] { code = RunProgram(); }));
   EXPECT_EQ(code, 0);
+  EXPECT_TRUE(logWasThere);
   EXPECT_FALSE(LogExists());
   EXPECT_FALSE(G().Zaznam.IsOpen());
   EXPECT_EQ(G().Pole, nullptr);

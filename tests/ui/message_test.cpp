@@ -37,8 +37,10 @@ class MessageBox : public HeadlessTest {
     DefRozsahY(0, 479);
     ZobrazKurzor();
   }
-  // Runs a message box over the board with the script; true when the box closed.
+  // Runs a message box over the board with the script; true when the box closed. A short
+  // wait ends every script, so the box has polls left after its last input.
   bool Show(Script script) {
+    script.Wait(20);
     return platform::RunHeadless(std::move(script), [this] {
       DrawBoard();
       before_ = Screen();
@@ -74,7 +76,7 @@ TEST_F(MessageBox, ClosesOnItsKeysAndPutsTheScreenBack) {
 }
 
 TEST_F(MessageBox, OnlyALeftClickStrictlyInsideOkClosesIt) {
-  ASSERT_TRUE(Show(Script().Click(320, 275).Wait(5)));
+  ASSERT_TRUE(Show(Script().Click(320, 275)));
   EXPECT_EQ(Screen(), before_);
   EXPECT_EQ(G().Stisk, 0);  // it waited for the release
 
@@ -89,7 +91,7 @@ TEST_F(MessageBox, OnlyALeftClickStrictlyInsideOkClosesIt) {
   };
   for (const Case c : {Case{270, 275, 1}, Case{370, 275, 1}, Case{320, 260, 1}, Case{320, 290, 1},
                        Case{320, 275, 2}, Case{320, 275, 3}, Case{200, 200, 1}}) {
-    EXPECT_FALSE(Show(Script().Click(c.x, c.y, c.buttons).Wait(20)))
+    EXPECT_FALSE(Show(Script().Click(c.x, c.y, c.buttons)))
         << c.x << "," << c.y << " buttons " << c.buttons;
   }
 }
@@ -131,7 +133,7 @@ TEST_F(MessageBox, LinesAreCutToThirtyCharacters) {
   auto picture = [](const std::string& line) {
     std::vector<std::uint8_t> shown;
     Script script;
-    script.Wait(5).Call([&] { shown = Screen(); }).Key(27);
+    script.Wait(5).Call([&] { shown = Screen(); }).Key(27).Wait(20);
     platform::RunHeadless(script, [&] { Zprava(line, line); });
     return shown;
   };

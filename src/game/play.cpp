@@ -1,0 +1,275 @@
+// The game screen: the board on the left, six buttons on the right, the starting hole, the
+// drag of a peg (with chain jumps on the right button), the history keys and the end test.
+#include "game/play.h"
+
+#include <array>
+#include <string>
+
+#include "board/board.h"
+#include "board/render.h"
+#include "game/log.h"
+#include "game/rules.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/cursors.h"
+#include "shell/globals.h"
+#include "shell/mouse.h"
+#include "solver/run.h"
+#include "ui/kit.h"
+#include "ui/message.h"
+
+namespace {
+
+constexpr int ButCount = 6;
+constexpr Integer ButX1 = 470, ButX2 = 635, ButY1 = 20, ButSize = 30, ButMezi = 20;
+
+const std::array<std::string, ButCount + 1> Napisy = {
+    "", "HLAVNI MENU", "O TAH ZPET", "VSECHNO ZPET", "LET DO IT ME", "TAH DOPREDU", "JED DO KONCE"};
+
+struct TPodTrz {
+  Integer x1, x2;
+};
+// Hot-letter underlines, offsets from ButX1.
+const std::array<TPodTrz, ButCount + 1> Podtrz = {
+    {{0, 0}, {10, 25}, {20, 32}, {8, 20}, {8, 20}, {60, 70}, {8, 15}}};
+
+Integer ButTop(int k) { return static_cast<Integer>(ButY1 + (k - 1) * (ButSize + ButMezi)); }
+Integer CellX0(int x) { return static_cast<Integer>(PocX + (x - 1) * (G().Velikost + Mezi)); }
+Integer CellY0(int y) { return static_cast<Integer>(PocY + (y - 1) * (G().Velikost + Mezi)); }
+
+// A cell of the board's shape (the marker value 200 and 0 are none).
+bool JePolicko(Byte x, Byte y) {
+  const Globals& g = G();
+  return x >= 1 && x <= g.PoleSirka && y >= 1 && y <= g.PoleVyska && Cell(x, y) != 0;
+}
+
+void GetMousePosition(Byte& Mx, Byte& My) {
+  const Globals& g = G();
+  Mx = My = 0;
+  const int pitch = g.Velikost + Mezi;
+  if (g.Hor > 10 && g.Hor < pitch * g.PoleSirka + 10 && g.Ver > 10 &&
+      g.Ver < pitch * g.PoleVyska + 10) {
+    Mx = static_cast<Byte>((g.Hor - 10) / pitch + 1);
+    My = static_cast<Byte>((g.Ver - 10) / pitch + 1);
+    if (Cell(Mx, My) == 0) Mx = My = 0;
+  }
+}
+
+void GetMousePositionOfButtons(Byte& c) {
+  const Globals& g = G();
+  c = 0;
+  if (g.Hor > ButX1 && g.Hor < ButX2) {
+    for (int k = 1; k <= ButCount; ++k) {
+      if (50 * k - 30 < g.Ver && g.Ver < 50 * k) c = static_cast<Byte>(k);
+    }
+  }
+}
+
+// Repaints the face of cell (x, y) and its sprite, leaving the bevel as it is.
+void ZmenBarvuCtverce(Byte zervinek, Byte x, Byte y, Byte color) {
+  const Integer x0 = CellX0(x), y0 = CellY0(y), v = G().Velikost;
+  ZhasniKurzor();
+  SetFillStyle(SolidFill, color);
+  Bar(x0 + 2, y0 + 2, x0 + v - 2, y0 + v - 2);
+  if (zervinek == 1) Zervik(x0 + v / 2 - 8, y0 + v / 2 - 8);
+  else Zervik2(x0 + v / 2 - 8, y0 + v / 2 - 4);
+  ZobrazKurzor();
+}
+
+// Draws in the text style in force: font 8, size 1, centred both ways.
+void ZmenBarvuButtonu(Byte ktery, Byte color, Byte colortext) {
+  if (ktery < 1 || ktery > ButCount) return;
+  const Integer y1 = ButTop(ktery);
+  ZhasniKurzor();
+  SetFillStyle(SolidFill, color);
+  Bar(472, y1 + 2, 632, y1 + 27);
+  SetColor(colortext);
+  OutTextXY(552, y1 + 10, Napisy[ktery]);
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Line(ButX1 + Podtrz[ktery].x1, y1 + 25, ButX1 + Podtrz[ktery].x2, y1 + 25);
+  ZobrazKurzor();
+}
+
+void Zjisti() { ZjistiKurzor(G().Stisk, G().Hor, G().Ver); }
+
+// A jump made on the screen: recorded at once, and it ends any redo history.
+void Zaznamenej(Byte ox, Byte oy, Byte kx, Byte ky) {
+  ZaznamenejDoSouboru(TahRec{ox, oy, kx, ky});
+  G().NesmisDopredu = true;
+  G().Hladina = 0;
+}
+
+class Obrazovka {
+ public:
+  bool Run();
+
+ private:
+  void Tahni();
+  void Akce(Byte cudl);
+
+  Byte PoleX = 0, PoleY = 0;
+  Byte PoleXOld = 200, PoleYOld = 200;
+  Byte OdkudX = 0, OdkudY = 0;
+  Byte Cudl = 0, CudlOld = 0;
+  bool Stop = false;
+};
+
+void Obrazovka::Akce(Byte cudl) {
+  switch (cudl) {
+    case 1: Stop = true; break;
+    case 2: OTahZpet(); break;
+    case 3: VsechnoZpet(); break;
+    case 4: SearchForEnd(); break;
+    case 5: OTahDopredu(); break;
+    case 6: JedDoKonce(); break;
+    default: break;
+  }
+}
+
+// The left button went down on a peg: carry it until the button is released (or another
+// button joins), making a chain jump whenever the right button alone is pressed over a
+// legal target.
+void Obrazovka::Tahni() {
+  Globals& g = G();
+  OdkudX = PoleX;
+  OdkudY = PoleY;
+  PutCtverec(OdkudX, OdkudY, 2, 8);
+  DefGrafKurzor(0, 0, CursorZervinek[0]);
+  PoleXOld = OdkudX;
+  PoleYOld = OdkudY;
+  while (g.Stisk == 1) {
+    Zjisti();
+    GetMousePosition(PoleX, PoleY);
+    if (g.Stisk == 2 && PoleX != 0 && Cell(PoleX, PoleY) == 2 &&
+        ObJeden(OdkudX, OdkudY, PoleX, PoleY)) {
+      do Zjisti();
+      while (g.Stisk == 2);
+      PutCtverec(OdkudX, OdkudY, 2, 3);
+      PutCtverec(PoleX, PoleY, 2, 8);  // the peg stays in the hand
+      Cell(OdkudX, OdkudY) = 2;
+      Cell(PoleX, PoleY) = 1;
+      Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
+      NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+      OdkudX = PoleX;
+      OdkudY = PoleY;
+      g.Stisk = 1;
+    }
+    if (PoleX != PoleXOld || PoleY != PoleYOld) {
+      const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
+      if (JePolicko(PoleXOld, PoleYOld) && !oldSource)
+        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+      const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
+      if (JePolicko(PoleX, PoleY) && !newSource) {
+        const bool legal = Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY);
+        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, legal ? 10 : 4);
+      }
+      PoleXOld = PoleX;
+      PoleYOld = PoleY;
+    }
+  }
+  GetMousePosition(PoleX, PoleY);
+  if (PoleX != 0 && Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY)) {
+    PutCtverec(OdkudX, OdkudY, 2, 3);
+    PutCtverec(PoleX, PoleY, 1, 8);
+    Cell(PoleX, PoleY) = 1;
+    Cell(OdkudX, OdkudY) = 2;
+    Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
+    NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+  } else {
+    PutCtverec(OdkudX, OdkudY, 1, 3);
+    if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
+  }
+  DefGrafKurzor(0, 0, CursorMySipka[0]);
+  // Every put-down asks again once no jump is left, even one that made no move.
+  if (KonecHry() && OhlasKonec()) Stop = true;
+}
+
+bool Obrazovka::Run() {
+  Globals& g = G();
+  if (g.PoleSirka * (g.Velikost + 1) >= MaxVynasobeniX ||
+      g.PoleVyska * (g.Velikost + 1) >= MaxVynasobeniY) {
+    Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
+    return false;
+  }
+  ZhasniKurzor();
+  ClearDevice();
+  ZobrazKurzor();
+  if (g.ZmenaPole) {
+    g.ZmenaPole = false;
+    VsechnoZpet();
+  } else {
+    NakresliSachovnici(g.Pole, true);
+  }
+  ZhasniKurzor();
+  SetTextStyle(ComplexFont, HorizDir, 1);
+  SetTextJustify(CenterText, CenterText);
+  for (int k = 1; k <= ButCount; ++k) {
+    const Integer y1 = ButTop(k);
+    Box(ButX1, y1, ButX2, y1 + ButSize, 9, 11, 1);
+    SetColor(14);
+    OutTextXY(552, y1 + 10, Napisy[k]);
+    SetLineStyle(SolidLn, 0, NormWidth);
+    Line(ButX1 + Podtrz[k].x1, y1 + 25, ButX1 + Podtrz[k].x2, y1 + 25);
+  }
+  DefRozsahX(1, 639);
+  DefRozsahY(1, 479);
+  ZobrazKurzor();
+
+  do {
+    Zjisti();
+    GetMousePosition(PoleX, PoleY);
+    if (PoleX != PoleXOld || PoleY != PoleYOld) {
+      if (JePolicko(PoleXOld, PoleYOld))
+        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+      if (JePolicko(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
+      PoleXOld = PoleX;
+      PoleYOld = PoleY;
+    }
+    GetMousePositionOfButtons(Cudl);
+    if (Cudl != CudlOld) {
+      if (CudlOld != 0) ZmenBarvuButtonu(CudlOld, 9, 14);
+      if (Cudl != 0) ZmenBarvuButtonu(Cudl, 4, 15);
+      CudlOld = Cudl;
+    }
+    if (g.Stisk == 1) {
+      if (g.HraPoprve && PoleX != 0) {
+        VybyjStisk();
+        PutCtverec(PoleX, PoleY, 2, 3);
+        Cell(PoleX, PoleY) = 2;
+        g.HraPoprve = false;
+        ZaznamenejStart(IndexOf(PoleX, PoleY));
+        g.ZmenaPole = false;
+      }
+      if (Cudl != 0) {
+        VybyjStisk();
+        Akce(Cudl);
+      }
+      if (PoleX != 0 && Cell(PoleX, PoleY) == 1) Tahni();
+    }
+    if (KeyPressed()) {
+      char ch = 0;
+      ReadChar(ch);
+      switch (ch) {
+        case 'H': Stop = true; break;
+        case 'O': Akce(2); break;
+        case 'V': Akce(3); break;
+        case 'L': Akce(4); break;
+        case 'D': Akce(5); break;
+        case 'J': Akce(6); break;
+        default: break;
+      }
+    }
+  } while (!Stop);
+
+  ZhasniKurzor();
+  ClearDevice();
+  ZobrazKurzor();
+  return true;
+}
+
+}  // namespace
+
+bool Hra() {
+  Obrazovka o;
+  return o.Run();
+}

@@ -1,0 +1,178 @@
+// The replay screen: the move log played back from the full board, each next move shown as a
+// red arrow. It works on its own copy of the board and reads the log from its start, so
+// neither Pole nor the log nor the game screen's position in it change.
+#include "replay/replay.h"
+
+#include <array>
+#include <string>
+
+#include "board/board.h"
+#include "board/render.h"
+#include "game/log.h"
+#include "game/rules.h"
+#include "menu/menu.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/globals.h"
+#include "shell/mouse.h"
+#include "ui/kit.h"
+#include "ui/message.h"
+
+namespace {
+
+constexpr int ButPocet = 3;
+constexpr Integer ButX1 = 470, ButX2 = 635;
+constexpr Integer ButY1 = 20, ButSizeY = 30, ButMezi = 20;
+
+struct TPodtrzi {
+  Integer x1, x2;
+};
+const std::array<std::string, ButPocet + 1> Butt = {"", "POKRACUJ", "HLAVNI MENU", "VSECHNY TAHY"};
+constexpr std::array<TPodtrzi, ButPocet + 1> PodTrzi = {{{0, 0}, {28, 42}, {10, 25}, {5, 15}}};
+
+// The replay button under the pointer, from its height alone: the pointer is held on the
+// button column.
+Byte GetPosition() {
+  for (int a = 1; a <= ButPocet; ++a) {
+    if (50 * a - 30 < G().Ver && G().Ver < 50 * a) return static_cast<Byte>(a);
+  }
+  return 0;
+}
+
+void PutCtverec2(Integer xy, Byte typ, Byte color) {
+  const Byte x = Zero(static_cast<Byte>(xy % G().PoleSirka));
+  const Byte y = static_cast<Byte>((xy - x) / G().PoleSirka + 1);
+  PutCtverec(x, y, typ, color);
+}
+
+void SetII(Integer index, Byte code) {
+  MS().PoleII[static_cast<std::size_t>(index - 1)] = code;
+}
+
+void DrawButtons() {
+  for (int a = 1; a <= ButPocet; ++a) {
+    const Integer y1 = static_cast<Integer>(ButY1 + (a - 1) * (ButSizeY + ButMezi));
+    Box(ButX1, y1, ButX2, static_cast<Integer>(y1 + ButSizeY), 8, 11, 1);
+    SetTextJustify(CenterText, CenterText);
+    SetTextStyle(ComplexFont, HorizDir, 1);
+    SetColor(14);
+    OutTextXY(553, static_cast<Integer>(y1 + 10), Butt[a]);
+    SetLineStyle(SolidLn, 0, NormWidth);
+    Line(static_cast<Integer>(ButX1 + PodTrzi[a].x1), static_cast<Integer>(y1 + 25),
+         static_cast<Integer>(ButX1 + PodTrzi[a].x2), static_cast<Integer>(y1 + 25));
+  }
+}
+
+}  // namespace
+
+bool PrehrajHru() {
+  Globals& g = G();
+  if (g.ZmenaPole) {
+    Zprava("Hra nelze prehrat, protoze", "hraci pole bylo zmeneno.");
+    return false;
+  }
+  // On the log's length, not on the position: a line the solver has just put behind the
+  // starting hole is replayed too.
+  if (DelkaZaznamu() < 2) {
+    Zprava("Hra nelze prehrat, protoze", "nejsou zname zadne tahy.");
+    return false;
+  }
+  if (g.PoleSirka * (g.Velikost + 1) >= MaxVynasobeniX ||
+      g.PoleVyska * (g.Velikost + 1) >= MaxVynasobeniY) {
+    Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
+    return false;
+  }
+
+  ZhasniKurzor();
+  ClearDevice();
+  DrawButtons();
+  ZobrazKurzor();
+  DefRozsahX(ButX1, ButX2);
+  DefRozsahY(ButY1, 150);
+  NakresliSachovnici(g.Pole, false);
+
+  g.Zaznam.Seek(0);
+  g.Zaznam.Read(&g.ZaznamHlp1, 1);
+  PutCtverec2(g.ZaznamHlp1, 2, 3);
+
+  bool Quit = false, Nasili = false;
+  const int cells = g.PoleSirka * g.PoleVyska;
+  MS().PoleII.assign(static_cast<std::size_t>(cells), 0);
+  for (int i = 1; i <= cells; ++i) SetII(static_cast<Integer>(i), (*g.Pole)[i] == 0 ? 0 : 1);
+  if (g.ZaznamHlp1 >= 1 && g.ZaznamHlp1 <= cells) SetII(g.ZaznamHlp1, 2);
+  MS().VsechnyTahyZobrazeny = false;
+
+  char ch = ' ';
+  while (!Quit) {
+    // The first pair that cannot be read whole is the end of the log.
+    if (!g.Zaznam.TryRead(&g.ZaznamHlp1, 1) || !g.Zaznam.TryRead(&g.ZaznamHlp2, 1)) {
+      Quit = true;
+      Nasili = true;
+      ZhasniKurzor();
+      SetFillStyle(SolidFill, 0);
+      Bar(468, 18, 637, 52);
+      ZobrazKurzor();
+      break;
+    }
+    Sip(g.ZaznamHlp1, g.ZaznamHlp2, true);
+    Poll();
+    ch = ' ';
+    while (g.Stisk != 1 && ch != Enter && ch != Esc && ch != 'H' && ch != 'P') {
+      Poll();
+      if (g.Stisk == 1) {
+        VybyjStisk();
+        switch (GetPosition()) {
+          case 1:
+            g.Stisk = 1;
+            break;
+          case 2:
+            Quit = true;
+            g.Stisk = 1;
+            break;
+          case 3:
+            ZobrazVsechnyTahy();
+            break;
+          default:
+            break;
+        }
+      }
+      if (KeyPressed()) {
+        ReadChar(ch);
+        if (ch == Esc || ch == 'H') Quit = true;
+        if (ch == 'V') ZobrazVsechnyTahy();
+      }
+    }
+    if (Quit) break;
+    // What the log holds is carried out; the moves are not tested against the rules.
+    const Integer mezi = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
+    const auto inBoard = [cells](Integer i) { return i >= 1 && i <= cells; };
+    if (inBoard(g.ZaznamHlp1)) SetII(g.ZaznamHlp1, 2);
+    if (inBoard(g.ZaznamHlp2)) SetII(g.ZaznamHlp2, 1);
+    if (inBoard(mezi)) SetII(mezi, 2);
+    if (MS().VsechnyTahyZobrazeny) {
+      TPoleBlock copy{MS().PoleII};
+      NakresliSachovnici(&copy, true);
+      MS().VsechnyTahyZobrazeny = false;
+    } else {
+      PutCtverec2(g.ZaznamHlp1, 2, 3);
+      PutCtverec2(g.ZaznamHlp2, 1, 3);
+      UpravMeziZervik(2, g.ZaznamHlp1, g.ZaznamHlp2, false);
+    }
+  }
+
+  MS().PoleII.clear();
+  MS().PoleII.shrink_to_fit();
+  if (Nasili) {
+    DefRozsahY(70, 100);
+    do {
+      Poll();
+    } while (g.Stisk == 0 && !KeyPressed());
+    if (KeyPressed()) ReadChar(ch);
+  }
+  ZhasniKurzor();
+  ClearDevice();
+  DefRozsahX(103, 537);
+  DefRozsahY(43, 437);
+  ZobrazKurzor();
+  return true;
+}

@@ -1,0 +1,147 @@
+// The solver's search, without any drawing: the working board, the ordered move lists with
+// their pruning, the depth-first search for a line to one peg, and a faster search that
+// finds the very same line.
+//
+// Sections: working board and move rules (Pracovni) · move lists (ZjistiTahy) · symmetry
+// pruning · dead-position tests · the search (NajdiReseni) and its hooks.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "game/rules.h"
+#include "platform/types.h"
+
+namespace solver {
+
+constexpr int kPoleMax = 15;
+// Every legal move lands in an empty hole from one of four sides: 4 x 225 moves at most.
+constexpr int kMaxTahu = 4 * kPoleMax * kPoleMax;
+
+// A move list, indexed from 1 like the line it feeds; the count is held by the caller.
+struct TTahy {
+  std::array<TahRec, kMaxTahu + 1> t;
+  TahRec& operator[](int i) { return t[static_cast<std::size_t>(i)]; }
+  const TahRec& operator[](int i) const { return t[static_cast<std::size_t>(i)]; }
+};
+
+// The five symmetries the pruning knows, indexed from 1: mirror in the vertical centre line,
+// mirror in the horizontal centre line, half-turn, mirror in the diagonal from the top-left
+// corner, mirror in the diagonal from the top-right corner.
+using TSym = std::array<bool, 6>;
+
+// The working board of one solver run and the rules the search asks of it. Po2[y][x] with
+// x, y from 1; only rows 1..PoleVyska and columns 1..PoleSirka belong to the position.
+class Pracovni {
+ public:
+  Pracovni() = default;
+  // An empty board (all cells without a hole) of the given size (1..15 each).
+  Pracovni(Byte sirka, Byte vyska);
+  // Copies a row-major board of codes 0/1/2 (sirka * vyska cells) and counts its pegs.
+  static Pracovni FromCells(Byte sirka, Byte vyska, const std::vector<Byte>& cells);
+
+  Byte PoleSirka = 0, PoleVyska = 0;
+  Byte Po2[kPoleMax + 1][kPoleMax + 1] = {};
+  Word PocetZervin = 0;
+
+  Byte At(int x, int y) const { return Po2[y][x]; }
+  void Set(int x, int y, Byte code) { Po2[y][x] = code; }
+  // Recounts PocetZervin from the cells.
+  void CountPegs();
+
+  // Both cells behind (kx, ky), seen from side Smer (1 left, 2 above, 3 right, 4 below),
+  // hold pegs. Bounds are tested before any cell is read.
+  bool MuzuSkocit(Integer kx, Integer ky, Byte Smer) const {
+    switch (Smer) {
+      case 1:
+        return kx - 2 >= 1 && Peg(kx - 2, ky) && Peg(kx - 1, ky);
+      case 2:
+        return ky - 2 >= 1 && Peg(kx, ky - 2) && Peg(kx, ky - 1);
+      case 3:
+        return kx + 2 <= PoleSirka && Peg(kx + 2, ky) && Peg(kx + 1, ky);
+      case 4:
+        return ky + 2 <= PoleVyska && Peg(kx, ky + 2) && Peg(kx, ky + 1);
+      default:
+        return false;
+    }
+  }
+  // The side from which the move arrives at its target.
+  static Byte ZjistiSmerTahu(Byte ox, Byte oy, Byte kx, Byte ky);
+  // Legal moves after the move minus legal moves before it, by a count of the cells around
+  // it. The move must be legal here; otherwise the run ends (Halt, code 1).
+  Shortint ZjistiPrirustekTahu(Byte ox, Byte oy, Byte kx, Byte ky) const;
+  // Every legal move, in generation order (targets row by row, sides 1..4).
+  void GenerujTahy(TTahy& Tahs, Word& PocTah) const;
+  // The ordered list of moves the search tries (empty: nothing to try).
+  void ZjistiTahy(TTahy& Tahs, Word& PocTah) const;
+
+  // Which of the five symmetries the position has (exact; 4 and 5 only on square boards).
+  void ZjistiSymetrie(TSym& Sym) const;
+  bool SymetriePodleOsyY() const;
+  bool SymetriePodleOsyX() const;
+  bool SymetriePodlePreklopeni() const;
+  bool SymetriePodleDiagonalyYrovno_minusX() const;
+  bool SymetriePodleDiagonalyYrovnoX() const;
+  // The image of a move under symmetry k (1..5), in 16-bit arithmetic.
+  void ObrazTahu(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx, Integer& ky) const;
+
+  // Some peg has no peg among the 20 cells of the 5 x 5 square around it without corners.
+  bool OsamelyZervinek() const;
+  // The pegs form exactly one solid rectangle three wide or three tall.
+  bool NesmyslneTahy() const;
+  Byte TriExistVodorovne(Byte CisRad) const;
+  bool TriNalezeny(Byte rad, Byte kde) const;
+  Byte TriExistSvisle(Byte CisSlo) const;
+  bool TriNalezenySvisle(Byte slo, Byte kde) const;
+
+  // Makes and takes back a move on the board (codes only; PocetZervin is the caller's).
+  void Tahni(const TahRec& t);
+  void VratTah(const TahRec& t);
+
+ private:
+  bool Peg(int x, int y) const { return Po2[y][x] == 1; }
+  bool Empty(int x, int y) const { return Po2[y][x] == 2; }
+  bool ReallySam(int x, int y) const;
+  void OdeberSymetricke(TTahy& Tahs, Word& PocTah) const;
+};
+
+// What the search tells the screen, and where it asks whether to stop. The search calls
+// VnorujiSeDal only for positions with at least 9 pegs and Prepis only when at least 8 pegs
+// are left, so a screen draws every call it gets.
+class Hooks {
+ public:
+  virtual ~Hooks() = default;
+  // Moves of this level not yet started, the one about to start included.
+  virtual void VnorujiSeDal(Word /*zervik*/) {}
+  // Blots out the number drawn last.
+  virtual void Prepis() {}
+  // Polls once; sets q when the player cancels (never clears it).
+  virtual void TestToQuit(bool& /*q*/) {}
+};
+
+struct Options {
+  bool fast = true;             // table of failed positions and the class test
+  std::uint64_t nodeLimit = 0;  // 0: none; otherwise stop (as a cancel) after this many
+  std::size_t tableBytes = std::size_t{512} << 20;  // the table stops growing here
+};
+
+struct Vysledek {
+  bool nalezl = false;         // a line to one peg was found (also when cancelled after)
+  bool quit = false;           // cancelled by the player or by the node limit
+  bool limit = false;          // the node limit ran out
+  std::vector<TahRec> Tahy;    // the line found, first move first
+  std::uint64_t nodes = 0;     // positions whose move list was built
+  std::size_t tableBytes = 0;  // memory the table of failed positions took
+};
+
+// Searches depth-first from the board's position for a line to one peg, exactly as the
+// plain search orders and prunes it; with options.fast, work that cannot lead to a line is
+// skipped, and the line found is the same.
+Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options = {});
+
+// No single peg can remain anywhere on the board from this position: for both diagonal
+// three-colourings the parities of the colour counts rule out every hole.
+bool TridaBezKonce(const Pracovni& p);
+
+}  // namespace solver

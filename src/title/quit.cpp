@@ -1,0 +1,84 @@
+// The quit dialog: asks for confirmation and, on yes, releases the board and removes the log.
+#include "game/log.h"
+#include "platform/dosfs.h"
+#include "platform/graph.h"
+#include "platform/halt.h"
+#include "platform/keyboard.h"
+#include "shell/globals.h"
+#include "shell/mouse.h"
+#include "title/title.h"
+#include "ui/kit.h"
+#include "ui/message.h"
+
+namespace {
+
+constexpr Integer a1 = 50, b1 = 200, a2 = 590, b2 = 300;
+constexpr Integer box1x1 = 150, box2x2 = 490, boxsize = 100, boxy1 = 250, boxy2 = 280;
+
+bool NaAno(Integer x, Integer y) {
+  return box1x1 < x && x < box1x1 + boxsize && boxy1 < y && y < boxy2;
+}
+bool NaNe(Integer x, Integer y) {
+  return box2x2 - boxsize < x && x < box2x2 && boxy1 < y && y < boxy2;
+}
+
+// The clean-up of a confirmed quit; the main menu then ends without reading another key.
+void Quit() {
+  Globals& g = G();
+  DisposePole();
+  g.Zaznam.Close();
+  if (int err = dos::Erase(kZaznamName); err != 0) RunError(err);
+  g.UkonciProgram = true;
+}
+
+}  // namespace
+
+void Ukoncit() {
+  Globals& g = G();
+  ZhasniKurzor();
+  SavedView pod;
+  SaveView(a1, b1, a2, b2, pod);
+  Frame(a1 + 6, b1 + 6, a2 - 6, b2 - 6, 9, 1, true);
+  Box(box1x1, boxy1, box1x1 + boxsize, boxy2, 3, 11, 0);
+  Box(box2x2 - boxsize, boxy1, box2x2, boxy2, 3, 11, 0);
+  SetColor(14);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetTextJustify(CenterText, CenterText);
+  OutTextXY(320, 220, "Opravdu chcete skoncit?");
+  OutTextXY(200, 260, "ANO");
+  OutTextXY(440, 260, "NE");
+  SetLineStyle(SolidLn, 0, NormWidth);
+  Line(178, 275, 192, 275);
+  Line(425, 275, 439, 275);
+  DefRozsahX(a1 + 50, a2 - 50);
+  DefRozsahY(b1 + 10, b2 - 10);
+  ZobrazKurzor();
+
+  char ch = ' ';
+  do {
+    if (KeyPressed()) {
+      ReadChar(ch);
+      if (ch == 'A' || ch == Enter) {
+        Quit();
+        return;
+      }
+      if (ch == 'N') ch = Esc;
+    }
+    // Any button counts; the answer is where the buttons come up.
+    ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
+    if (g.Stisk != 0) {
+      VybyjStisk();
+      if (NaAno(g.Hor, g.Ver)) {
+        Quit();
+        return;
+      }
+      if (NaNe(g.Hor, g.Ver)) ch = Esc;
+    }
+  } while (ch != Esc);
+
+  ZhasniKurzor();
+  RestView(a1, b1, pod);
+  DefRozsahX(103, 537);
+  DefRozsahY(43, 437);
+  ZobrazKurzor();
+}

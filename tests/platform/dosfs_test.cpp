@@ -1,0 +1,212 @@
+#include "platform/dosfs.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/game_fixture.h"
+#include "platform/halt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFsTest : public FileLayerTest {
+ protected:
+  static std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string Contents(dos::File& f) {
+    std::string s(static_cast<std::size_t>(f.Size()), '\0');
+    f.Seek(0);
+    if (!s.empty()) f.Read(s.data(), static_cast<int>(s.size()));
+    return s;
+  }
+  // Runs fn and returns the exit code of the Halt it ends with (-1 when it returns).
+  static int HaltCode(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const Halt& h) {
+      return h.code;
+    }
+    return -1;
+  }
+};
+
+TEST_F(DosFsTest, NamesAreFoundWhateverTheirCase) {
+  WriteFile("Standart.pol", {'s'});
+  dos::File f;
+  ASSERT_EQ(f.Open("STANDART.POL", 1, dos::Access::ReadOnly), 0);
+  EXPECT_EQ(f.DiskName(), "Standart.pol");
+  EXPECT_EQ(Contents(f), "s");
+  f.Close();
+
+  // A name on disk in two cases resolves to the same file whichever case is asked for.
+  WriteFile("ab.pol", {'1'});
+  WriteFile("AB.POL", {'2'});
+  std::string first;
+  for (const char* name : {"ab.pol", "AB.POL", "Ab.pOl"}) {
+    ASSERT_EQ(f.Open(name, 1), 0) << name;
+    const std::string got = Contents(f);
+    if (first.empty()) first = got;
+    EXPECT_EQ(got, first) << name;
+    f.Close();
+  }
+  // Creating under a third spelling truncates that same file instead of adding one.
+  ASSERT_EQ(f.Create("aB.PoL", 1), 0);
+  f.Close();
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"AB.POL", "Standart.pol", "ab.pol"}));
+  EXPECT_EQ(ReadFile("AB.POL").size() + ReadFile("ab.pol").size(), 1u);
+}
+
+TEST_F(DosFsTest, RecordFilesSeekReadWriteAndCut) {
+  dos::File f;
+  ASSERT_EQ(f.Create("zaznam.dat", 2), 0);
+  const unsigned char recs[6] = {1, 0, 2, 0, 0xFF, 0x7F};
+  f.Write(recs, 3);
+  EXPECT_EQ(f.Pos(), 3);
+  EXPECT_EQ(f.Size(), 3);
+  f.Seek(1);
+  unsigned char r[2];
+  f.Read(r, 1);
+  EXPECT_EQ(r[0], 2);
+  EXPECT_EQ(f.Pos(), 2);
+  f.Truncate();
+  EXPECT_EQ(f.Size(), 2);
+  f.Close();
+  EXPECT_EQ(ReadFile("zaznam.dat"), (std::vector<unsigned char>{1, 0, 2, 0}));
+
+  // A file of 5 bytes holds two whole 2-byte records.
+  WriteFile("odd.dat", {1, 2, 3, 4, 5});
+  ASSERT_EQ(f.Open("ODD.DAT", 2), 0);
+  EXPECT_EQ(f.Size(), 2);
+  f.Seek(2);
+  EXPECT_FALSE(f.TryRead(r, 1));
+  f.Seek(2);
+  EXPECT_EQ(HaltCode([&] { f.Read(r, 1); }), 100);
+  EXPECT_EQ(platform::CapturedConsole(), "Runtime error 100\n");
+}
+
+TEST_F(DosFsTest, ReadOnlyAccess) {
+  WriteFile("ro.pol", {7, 7});
+  if (!MakeReadOnly("ro.pol")) GTEST_SKIP() << "no read-only files here";
+  dos::File f;
+  EXPECT_EQ(f.Open("RO.POL", 1, dos::Access::ReadWrite), dos::kAccessDenied);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_NE(f.Create("RO.POL", 1), 0);
+  ASSERT_EQ(f.Open("RO.POL", 1, dos::Access::ReadOnly), 0);
+  EXPECT_EQ(Contents(f), std::string("\x07\x07"));
+  EXPECT_NE(f.TryWrite("x", 1), 0);
+  EXPECT_EQ(HaltCode([&] { f.Write("x", 1); }), 101);
+  f.Close();
+  EXPECT_EQ(ReadFile("ro.pol"), (std::vector<unsigned char>{7, 7}));
+}
+
+TEST_F(DosFsTest, OpensReportErrorsAndRefuseNamesOutsideTheDirectory) {
+  dos::File f;
+  EXPECT_EQ(f.Open("NONE.POL", 1), dos::kFileNotFound);
+  fs::create_directory("dir.pol");
+  EXPECT_EQ(f.Open("DIR.POL", 1, dos::Access::ReadOnly), dos::kAccessDenied);
+  EXPECT_EQ(f.Create("DIR.POL", 1), dos::kAccessDenied);
+  ASSERT_EQ(::mkfifo("pipe.pol", 0644), 0);
+  EXPECT_EQ(f.Open("PIPE.POL", 1, dos::Access::ReadOnly), dos::kAccessDenied);  // no hang
+
+  WriteFile("t.pol", {1});
+  fs::create_directory("sub");
+  for (const char* bad :
+       {"", "../x.pol", "sub/x.pol", "sub\\x.pol", "c:x.pol", "/tmp/x.pol", ".pol", "a.b.pol",
+        "name00009.pol", "a.pols", "a*.pol", "a?.pol", "a b.pol", "a\tb.pol", "..", "."}) {
+    EXPECT_EQ(f.Open(bad, 1), dos::kInvalidName) << bad;
+    EXPECT_EQ(f.Create(bad, 1), dos::kInvalidName) << bad;
+    EXPECT_EQ(dos::Erase(bad), dos::kInvalidName) << bad;
+    EXPECT_EQ(dos::Rename("t.pol", bad), dos::kInvalidName) << bad;
+    EXPECT_FALSE(f.IsOpen());
+  }
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"dir.pol", "pipe.pol", "sub", "t.pol"}));
+  EXPECT_TRUE(fs::is_empty("sub"));
+  EXPECT_FALSE(fs::exists("../x.pol"));
+}
+
+TEST_F(DosFsTest, EraseAndRenameKeepTheNameOnDisk) {
+  WriteFile("Standart.pol", {1});
+  WriteFile("new.tmp", {2});
+  EXPECT_EQ(dos::Rename("NEW.TMP", "STANDART.POL"), 0);
+  EXPECT_EQ(Listing(), std::vector<std::string>{"Standart.pol"});
+  EXPECT_EQ(ReadFile("Standart.pol"), std::vector<unsigned char>{2});
+
+  EXPECT_EQ(dos::Rename("NONE.TMP", "X.POL"), dos::kFileNotFound);
+  EXPECT_EQ(dos::Erase("STANDART.POL"), 0);
+  EXPECT_EQ(dos::Erase("STANDART.POL"), dos::kFileNotFound);
+  EXPECT_TRUE(Listing().empty());
+}
+
+TEST_F(DosFsTest, RenameDoesNotReplaceAReadOnlyFile) {
+  WriteFile("keep.pol", {1});
+  WriteFile("new.tmp", {2});
+  if (!MakeReadOnly("keep.pol")) GTEST_SKIP() << "no read-only files here";
+  EXPECT_NE(dos::Rename("NEW.TMP", "KEEP.POL"), 0);
+  EXPECT_EQ(ReadFile("keep.pol"), std::vector<unsigned char>{1});
+  EXPECT_TRUE(fs::exists("new.tmp"));
+}
+
+TEST_F(DosFsTest, SearchListsPlainShortFilesInCapitalsSorted) {
+  for (const char* n : {"b.pol", "A.POL", "a.pol", "c.Pol", "d.hra", ".x.pol", "longname1.pol",
+                        "noext", "two.dots.pol"})
+    WriteFile(n, {0});
+  fs::create_directory("e.pol");
+  auto all = [](const char* pattern) {
+    std::vector<std::string> names;
+    dos::SearchRec rec;
+    for (int r = dos::FindFirst(pattern, dos::Archive, rec); r == 0; r = dos::FindNext(rec)) {
+      names.push_back(rec.name);
+      EXPECT_EQ(rec.size, 1);
+    }
+    EXPECT_EQ(dos::FindNext(rec), 18);
+    return names;
+  };
+  EXPECT_EQ(all("*.pol"), (std::vector<std::string>{"A.POL", "B.POL", "C.POL"}));
+  EXPECT_EQ(all("*.HRA"), std::vector<std::string>{"D.HRA"});
+  EXPECT_EQ(all("?.pol"), (std::vector<std::string>{"A.POL", "B.POL", "C.POL"}));
+  EXPECT_EQ(all("*"), std::vector<std::string>{"NOEXT"});
+  EXPECT_EQ(all("*.*"), (std::vector<std::string>{"A.POL", "B.POL", "C.POL", "D.HRA", "NOEXT"}));
+  EXPECT_TRUE(all("*.dat").empty());
+}
+
+TEST_F(DosFsTest, InjectedWriteAndCloseFailures) {
+  dos::File f;
+  ASSERT_EQ(f.Create("x.dat", 1), 0);
+  dos::testing::FailWritesAfter(1);
+  EXPECT_EQ(f.TryWrite("a", 1), 0);
+  EXPECT_EQ(f.TryWrite("b", 1), 101);
+  EXPECT_EQ(HaltCode([&] { f.Write("c", 1); }), 101);
+  dos::testing::ClearFaults();
+  f.Write("d", 1);
+  EXPECT_EQ(ReadFile("x.dat"), (std::vector<unsigned char>{'a', 'd'}));
+
+  dos::testing::FailCloses(true);
+  EXPECT_NE(f.TryClose(), 0);
+  EXPECT_FALSE(f.IsOpen());
+  ASSERT_EQ(f.Open("x.dat", 1), 0);
+  EXPECT_NE(HaltCode([&] { f.Close(); }), -1);
+  dos::testing::ClearFaults();
+
+  // Operations on a closed file are run-time errors.
+  for (const auto& op :
+       std::vector<std::function<void()>>{[&] { f.Seek(0); }, [&] { f.Pos(); }, [&] { f.Size(); },
+                                          [&] { f.Truncate(); }, [&] { f.Write("x", 1); },
+                                          [&] {
+                                            char c;
+                                            f.Read(&c, 1);
+                                          },
+                                          [&] { f.Close(); }})
+    EXPECT_EQ(HaltCode(op), 103);
+}
+
+}  // namespace
