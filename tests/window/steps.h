@@ -1,7 +1,8 @@
 // The window harness's steps as a headless script, for the programs' headless twins.
-// Steps: press, release, wait:MS, move:DX,DY (window pixels, divided by the window's scale
-// into mickeys as the window does), key:NAME (an xdotool key name). Harness-only steps
-// (click, idle:S, shot, sigterm, expect:...) give no input.
+// Steps: click (the first one captures the mouse and gives no input), press, release,
+// wait:MS, move:DX,DY (window pixels, divided by the window's scale into mickeys as the
+// window does), key:NAME (an xdotool key name; ctrl+F10 releases the mouse). Harness-only
+// steps (idle:S, shot, sigterm, expect:..., gone:...) give no input.
 #pragma once
 #include <cstdio>
 #include <cstdlib>
@@ -46,17 +47,26 @@ inline void AddKey(platform::Script& s, const std::string& name) {
 
 inline platform::Script ScriptOf(double scale, const std::vector<std::string>& steps) {
   platform::Script s;
+  // As the window does: the first click captures the mouse and is not the program's; while
+  // the mouse is free (after Ctrl+F10) its motion and buttons do not reach the program.
+  bool captured = false;
   double restX = 0, restY = 0;  // as the window divides hand motion by its scale
   for (const std::string& step : steps) {
-    if (step == "press") {
-      s.Press(1);
+    if (step == "click") {
+      if (captured) s.Press(1).Release();
+      captured = true;
+    } else if (step == "press") {
+      if (captured) s.Press(1);
     } else if (step == "release") {
-      s.Release();
+      if (captured) s.Release();
+    } else if (step == "key:ctrl+F10") {
+      captured = false;
     } else if (step.rfind("wait:", 0) == 0) {
       s.Wait(static_cast<unsigned>(std::stoi(step.substr(5))));
     } else if (step.rfind("key:", 0) == 0) {
       AddKey(s, step.substr(4));
     } else if (step.rfind("move:", 0) == 0) {
+      if (!captured) continue;
       const std::size_t comma = step.find(',');
       restX += std::stoi(step.substr(5, comma - 5)) / scale;
       restY += std::stoi(step.substr(comma + 1)) / scale;
@@ -64,8 +74,8 @@ inline platform::Script ScriptOf(double scale, const std::vector<std::string>& s
       restX -= mx;
       restY -= my;
       s.MoveBy(mx, my);
-    } else if (step != "click" && step != "shot" && step != "sigterm" &&
-               step.rfind("idle:", 0) != 0 && step.rfind("expect:", 0) != 0) {
+    } else if (step != "shot" && step != "sigterm" && step.rfind("idle:", 0) != 0 &&
+               step.rfind("expect:", 0) != 0 && step.rfind("gone:", 0) != 0) {
       std::fprintf(stderr, "unknown step %s\n", step.c_str());
       std::exit(64);
     }

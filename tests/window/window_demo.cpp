@@ -6,8 +6,10 @@
 //   window_demo --headless OUT.png --scale S STEPS...
 //                                                the same program headless, fed the harness's
 //                                                steps, its last picture written to OUT.png
-// Steps: click (the capturing click: nothing for the program), press, release, wait:MS,
-// move:DX,DY (window pixels), key:NAME (an xdotool key name).
+//   window_demo --measure-polls                  in a real window: prints what a paced poll and a
+//                                                fast poll (the solver's cancel test) cost
+// The steps are the harness's (steps.h).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,26 @@ void OnTerminate(int) {
   platform::RequestQuit();
 }
 
+int MeasurePolls() {
+  Integer gd = 0, gm = 0;
+  InitGraph(gd, gm, ".\\");
+  if (GraphResult() != grOk) return 2;
+  using Clock = std::chrono::steady_clock;
+  auto perPoll = [](int n, auto poll) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) poll();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+  };
+  const double paced = perPoll(500, [] { KeyPressed(); });
+  double fast;
+  {
+    platform::FastPolling on;
+    fast = perPoll(5'000'000, [] { KeyPressed(); });
+  }
+  std::printf("paced poll: %.3f ms, fast poll: %.1f ns\n", paced / 1e6, fast);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,9 +109,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGTERM, OnTerminate);
   platform::StartMachine(platform::MakeSdlBackend());
+  const bool measure = args.size() == 1 && args[0] == "--measure-polls";
   int code;
   try {
-    code = Demo();
+    code = measure ? MeasurePolls() : Demo();
   } catch (const platform::QuitRequested&) {
     code = 0;
   }
