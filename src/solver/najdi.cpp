@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "solver/bity.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -266,7 +267,9 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
 
   std::unique_ptr<Klice> klice;
   std::unique_ptr<Neuspechy> neuspechy;
+  std::unique_ptr<Bity> bity;
   if (options.fast) {
+    if (Bity::Fits(s)) bity = std::make_unique<Bity>(s);
     klice = std::make_unique<Klice>(s);
     neuspechy = std::make_unique<Neuspechy>(klice->Words(), options.tableBytes);
   }
@@ -283,7 +286,10 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
   // Steps 1 to 3 of a level; true when it has moves to try.
   auto enter = [&](Hladina& L) {
     ++r.nodes;
-    s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
+    if (bity)
+      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu);
+    else
+      s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
     nalezl = false;
     if (L.PocetTahu == 0) {
       nalezl = s.PocetZervin == 1;
@@ -298,6 +304,7 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
     Tahy.pop_back();
     s.VratTah(t);
     if (klice) klice->Tah(t);
+    if (bity) bity->Tah(t);
   };
 
   if (enter(level(0))) {
@@ -311,10 +318,15 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
         Tahy.push_back(t);
         --s.PocetZervin;
         if (klice) klice->Tah(t);
+        if (bity) bity->Tah(t);
         if (options.nodeLimit != 0 && r.nodes >= options.nodeLimit) {
           r.limit = quit = true;  // not entered: stops as a cancel does
         } else if (neuspechy && neuspechy->Contains(klice->Kanonicky())) {
-          nalezl = false;  // failed before: searched at once
+          // Failed before: searched at once. Nothing was explored, so there is nothing to
+          // poll for; the level goes on as after any failed move.
+          if (s.PocetZervin >= 8) hooks.Prepis();
+          takeBack(t);
+          continue;
         } else if (enter(level(d + 1))) {
           ++d;
           continue;
