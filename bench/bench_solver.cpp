@@ -23,8 +23,8 @@ Pracovni Deska(const std::vector<std::string>& rows) {
   std::vector<Byte> cells;
   for (const std::string& r : rows)
     for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
-  return Pracovni::FromCells(static_cast<Byte>(rows.front().size()),
-                             static_cast<Byte>(rows.size()), cells);
+  return Pracovni::FromCells(static_cast<Byte>(rows.front().size()), static_cast<Byte>(rows.size()),
+                             cells);
 }
 
 const std::vector<std::string> kKriz = {"..ooo..", "..ooo..", "ooooooo", "ooooooo",
@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   for (const auto& s : starts)
     set.push_back({"std37 hole " + std::to_string(s[0]) + "," + std::to_string(s[1]),
                    Vacancy(kStandart, s[0], s[1])});
-  set.push_back({"15x15 centre", Vacancy(std::vector<std::string>(15, std::string(15, 'o')), 8, 8),
-                 20000000});
+  set.push_back(
+      {"15x15 centre", Vacancy(std::vector<std::string>(15, std::string(15, 'o')), 8, 8), 5000000});
   for (int pegs = 16; pegs <= 26; pegs += 2) {
     set.push_back({"cross33 mid " + std::to_string(pegs),
                    MidGame(Vacancy(kKriz, 4, 4), pegs, 100u + static_cast<unsigned>(pegs))});
@@ -123,15 +123,14 @@ int main(int argc, char** argv) {
     const Run b = Solve(e.p, none, fast);
     const double ratio =
         static_cast<double>(a.r.nodes) / static_cast<double>(std::max<std::uint64_t>(b.r.nodes, 1));
-    const char* same = a.r.limit || b.r.limit ? "-"
+    const char* same = a.r.limit || b.r.limit                               ? "-"
                        : (a.r.nalezl == b.r.nalezl && a.r.Tahy == b.r.Tahy) ? "yes"
                                                                             : "NO";
-    std::printf("%-18s %5d | %-6s %10llu %8.3f | %-6s %10llu %8.3f %9.1f | %s%8.0f %s\n",
-                e.name.c_str(), e.p.PocetZervin, Answer(a.r),
-                static_cast<unsigned long long>(a.r.nodes), a.seconds, Answer(b.r),
-                static_cast<unsigned long long>(b.r.nodes), b.seconds,
-                static_cast<double>(b.r.tableBytes) / (1 << 20), a.r.limit ? ">" : " ", ratio,
-                same);
+    std::printf(
+        "%-18s %5d | %-6s %10llu %8.3f | %-6s %10llu %8.3f %9.1f | %s%8.0f %s\n", e.name.c_str(),
+        e.p.PocetZervin, Answer(a.r), static_cast<unsigned long long>(a.r.nodes), a.seconds,
+        Answer(b.r), static_cast<unsigned long long>(b.r.nodes), b.seconds,
+        static_cast<double>(b.r.tableBytes) / (1 << 20), a.r.limit ? ">" : " ", ratio, same);
     std::fflush(stdout);
   }
   std::printf("peak resident memory of the whole run: %.1f MiB\n", MaxRssMiB());
@@ -151,9 +150,9 @@ int main(int argc, char** argv) {
     polled += r.seconds;
     nodes = r.r.nodes;
   }
-  std::printf("cancel polling on std37 hole 4,3 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
-              "cost %.1f %%\n",
-              static_cast<unsigned long long>(nodes), quiet, polled,
-              100.0 * (polled - quiet) / quiet);
+  std::printf(
+      "cancel polling on std37 hole 4,3 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
+      "cost %.1f %%\n",
+      static_cast<unsigned long long>(nodes), quiet, polled, 100.0 * (polled - quiet) / quiet);
   return 0;
 }

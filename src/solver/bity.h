@@ -25,8 +25,8 @@ class Bity {
 
   // The three cells of a move change: source and jumped cell empty, target a peg.
   void Tah(const TahRec& t) {
-    const std::uint64_t m = Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) |
-                            Bit(t.kx, t.ky);
+    const std::uint64_t m =
+        Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
     peg ^= m;
     empty ^= m;
   }
@@ -34,8 +34,8 @@ class Bity {
   // The same list as p.ZjistiTahy, p being the working board this mirrors.
   void ZjistiTahy(const Pracovni& p, TTahy& Tahs, Word& PocTah) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
-    const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2),
-                                Into(peg, empty, 3), Into(peg, empty, 4)};
+    const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
+                                Into(peg, empty, 4)};
     PocTah = 0;
     for (std::uint64_t all = z[0] | z[1] | z[2] | z[3]; all != 0; all &= all - 1) {
       const int b = std::countr_zero(all);
@@ -63,8 +63,8 @@ class Bity {
     int n = 0;
     for (int i = 1; i <= PocTah; ++i) {
       const TahRec t = Tahs[i];
-      const std::uint64_t m = Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) |
-                              Bit(t.kx, t.ky);
+      const std::uint64_t m =
+          Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
       const int inc = Count(peg ^ m, empty ^ m) - v;
       if (p.PocetZervin > 2 && v + inc <= 0) continue;
       Tahs[++n] = t;

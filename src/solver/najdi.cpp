@@ -26,7 +26,11 @@
 //   - A test of the start position's class by the two diagonal three-colourings (each jump
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "solver/bity.h"
@@ -153,6 +157,38 @@ class Klice {
 
 // ---- The table of failed positions: open addressing, full keys, bounded memory. ----
 
+// Zeroed words for the table, on huge pages where the system gives them: the probes go all
+// over the table, and small pages would cost an address-translation miss on most of them.
+class Slova {
+ public:
+  Slova() = default;
+  explicit Slova(std::size_t n) : n_(n) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t bytes = (n * 8 + kHuge - 1) / kHuge * kHuge;
+    p_ = static_cast<std::uint64_t*>(std::aligned_alloc(kHuge, bytes));
+    if (p_ == nullptr) throw std::bad_alloc();
+    madvise(p_, bytes, MADV_HUGEPAGE);
+    std::memset(p_, 0, bytes);
+  }
+  Slova(Slova&& o) noexcept : p_(o.p_), n_(o.n_) {
+    o.p_ = nullptr;
+    o.n_ = 0;
+  }
+  Slova& operator=(Slova&& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+    return *this;
+  }
+  ~Slova() { std::free(p_); }
+  std::uint64_t& operator[](std::size_t i) { return p_[i]; }
+  const std::uint64_t& operator[](std::size_t i) const { return p_[i]; }
+  std::size_t size() const { return n_; }
+
+ private:
+  std::uint64_t* p_ = nullptr;
+  std::size_t n_ = 0;
+};
+
 class Neuspechy {
  public:
   Neuspechy(int words, std::size_t maxBytes) : words_(words), maxBytes_(maxBytes) {
@@ -214,8 +250,8 @@ class Neuspechy {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   void Resize(std::size_t cap) {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(cap * static_cast<std::size_t>(words_), 0);
+    Slova old = std::move(slots_);
+    slots_ = Slova(cap * static_cast<std::size_t>(words_));
     peak_ = std::max(peak_, (old.size() + slots_.size()) * 8);
     mask_ = cap - 1;
     count_ = 0;
@@ -225,7 +261,7 @@ class Neuspechy {
 
   int words_;
   std::size_t maxBytes_;
-  std::vector<std::uint64_t> slots_;
+  Slova slots_;
   std::size_t mask_ = 0, count_ = 0, peak_ = 0;
 };
 
