@@ -17,7 +17,9 @@ inline Picture Snap() {
   return Picture(fb, fb + kScreenW * kScreenH);
 }
 
-inline int At(const Picture& p, int x, int y) { return p[y * kScreenW + x]; }
+inline int At(const Picture& p, int x, int y) {
+  return p[y * kScreenW + x];
+}
 
 // Pictures equal outside the rectangle (x1, y1)-(x2, y2).
 inline bool SameOutside(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2) {
@@ -73,7 +75,11 @@ inline bool RunMenu(const platform::Script& s) {
 }
 
 // Centre of preview cell (x, y), from 0, for the standard 7 x 7 board (pitch 28).
-inline int PreviewX(int x) { return 120 + 28 * x + 14; }
-inline int PreviewY(int y) { return 220 + 28 * y + 14; }
+inline int PreviewX(int x) {
+  return 120 + 28 * x + 14;
+}
+inline int PreviewY(int y) {
+  return 220 + 28 * y + 14;
+}
 
 }  // namespace menutest
