@@ -287,6 +287,7 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
     nalezl = false;
     if (L.PocetTahu == 0) {
       nalezl = s.PocetZervin == 1;
+      if (!nalezl && neuspechy && s.PocetZervin > 0) neuspechy->Insert(klice->Kanonicky());
       return false;
     }
     L.i = 0;

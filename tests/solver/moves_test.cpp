@@ -1,0 +1,130 @@
+// Move lists: generation order, the increment, the cuts, the mobility filter and the order.
+#include <gtest/gtest.h>
+
+#include "boards.h"
+#include "platform/halt.h"
+
+using namespace solver_test;
+using solver::Pracovni;
+
+namespace {
+
+int LegalMoves(const Pracovni& p) {
+  return static_cast<int>(Vsechny(p).size());
+}
+
+}  // namespace
+
+// The local count must equal its definition: legal moves after the move minus before it.
+TEST(SolverIncrement, EqualsTheCountOfLegalMovesAfterMinusBefore) {
+  std::mt19937 rng(5);
+  int checked = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 15), h = 1 + static_cast<int>(rng() % 15);
+    Pracovni p = Nahodna(rng, w, h, 1 + static_cast<int>(rng() % 3), 3, 2);
+    const int before = LegalMoves(p);
+    for (const TahRec& t : Vsechny(p)) {
+      const int inc = p.ZjistiPrirustekTahu(t.ox, t.oy, t.kx, t.ky);
+      Pracovni q = p;
+      q.Tahni(t);
+      ASSERT_EQ(inc, LegalMoves(q) - before) << w << "x" << h << " move " << int(t.ox) << ","
+                                             << int(t.oy) << "->" << int(t.kx) << "," << int(t.ky);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 10000);
+}
+
+TEST(SolverIncrement, AnInconsistentMoveEndsTheRun) {
+  const Pracovni q = Deska({"o__oo"});
+  try {
+    q.ZjistiPrirustekTahu(1, 1, 3, 1);
+    FAIL();
+  } catch (const Halt& h) {
+    EXPECT_EQ(h.code, 1);
+  }
+}
+
+TEST(SolverMoves, GenerationOrderAndIncrementsOfTheCrossBoard) {
+  const Pracovni p = Deska(kKriz);
+  const std::vector<TahRec> want = {T(2, 4, 4, 4), T(4, 2, 4, 4), T(6, 4, 4, 4), T(4, 6, 4, 4)};
+  EXPECT_EQ(Vsechny(p), want);
+  for (const TahRec& t : want) EXPECT_EQ(p.ZjistiPrirustekTahu(t.ox, t.oy, t.kx, t.ky), -1);
+  // All five symmetries: one move is left of the four.
+  EXPECT_EQ(Seznam(p), std::vector<TahRec>{T(2, 4, 4, 4)});
+}
+
+// Lists of the search, each from its board, in the order they are tried.
+TEST(SolverMoves, ListsOfTheSearch) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    std::vector<TahRec> all, list;
+  };
+  const Case cases[] = {
+      {"same target: side 1 before side 3; the mirror image goes",
+       {".....", "oo_oo", "....."},
+       {T(1, 2, 3, 2), T(5, 2, 3, 2)},
+       {T(1, 2, 3, 2)}},
+      {"the mobility filter drops the move that leaves two pegs and no move",
+       {".....", "_oo_o", "....."},
+       {T(3, 2, 1, 2), T(2, 2, 4, 2)},
+       {T(2, 2, 4, 2)}},
+      {"a removed move's successor is tested in its turn",
+       {"_o_", "o__", "oo_", "__."},
+       {T(1, 3, 1, 1), T(1, 3, 3, 3), T(1, 2, 1, 4)},
+       {T(1, 3, 1, 1)}},
+      {"two pegs: the move to the last peg stays", {"oo_"}, {T(1, 1, 3, 1)}, {T(1, 1, 3, 1)}},
+      {"ordered by increment, largest first, ties in generation order",
+       {"oo_oo", "o_ooo", "....."},
+       {T(1, 1, 3, 1), T(5, 1, 3, 1), T(4, 2, 2, 2)},
+       {T(4, 2, 2, 2), T(1, 1, 3, 1), T(5, 1, 3, 1)}},
+      {"one peg", {"_o_", "___"}, {}, {}},
+      {"pegs that cannot jump", {"o_o", "___", "o_o"}, {}, {}},
+      {"a peg in the last column never jumps into the next row", {"__o", "o__"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    const Pracovni p = Deska(c.rows);
+    EXPECT_EQ(Vsechny(p), c.all) << c.what;
+    EXPECT_EQ(Seznam(p), c.list) << c.what;
+  }
+}
+
+TEST(SolverMoves, OrderingIncrements) {
+  const Pracovni p = Deska({"oo_oo", "o_ooo", "....."});
+  EXPECT_EQ(p.ZjistiPrirustekTahu(1, 1, 3, 1), -1);
+  EXPECT_EQ(p.ZjistiPrirustekTahu(5, 1, 3, 1), -1);
+  EXPECT_EQ(p.ZjistiPrirustekTahu(4, 2, 2, 2), 0);
+}
+
+TEST(SolverMoves, JumpTestStaysOnTheBoard) {
+  // Pegs everywhere: only the bounds can refuse.
+  const Pracovni p = Deska({"ooooo", "ooooo", "ooooo"});
+  struct Case {
+    int kx, ky, side;
+    bool can;
+  };
+  const Case cases[] = {{1, 2, 1, false}, {2, 2, 1, false}, {3, 2, 1, true},  {2, 1, 2, false},
+                        {2, 2, 2, false}, {2, 3, 2, true},  {4, 2, 3, false}, {3, 2, 3, true},
+                        {2, 2, 4, false}, {2, 1, 4, true},  {3, 2, 0, false}, {3, 2, 5, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(p.MuzuSkocit(c.kx, c.ky, static_cast<Byte>(c.side)), c.can)
+        << c.kx << "," << c.ky << " side " << c.side;
+}
+
+// The list can hold every legal move: far more than 50 on a large board.
+TEST(SolverMoves, ListHoldsEveryLegalMove) {
+  std::vector<std::string> rows;
+  for (int y = 0; y < 15; ++y) {
+    std::string r;
+    for (int x = 0; x < 15; ++x) r += (x % 3 == 2 || y % 3 == 2) ? '_' : 'o';
+    rows.push_back(r);
+  }
+  const Pracovni p = Deska(rows);
+  const auto all = Vsechny(p);
+  EXPECT_GT(all.size(), 100u);
+  for (const TahRec& t : all) {
+    EXPECT_EQ(p.At(t.kx, t.ky), 2);
+    EXPECT_EQ(p.At(t.ox, t.oy), 1);
+  }
+}

@@ -1,0 +1,206 @@
+// The search: its results, its hooks, and the faster search against the plain one.
+#include <gtest/gtest.h>
+
+#include "boards.h"
+
+using namespace solver_test;
+using solver::Pracovni;
+
+namespace {
+
+solver::Options Plain(std::uint64_t limit = 0) {
+  solver::Options o;
+  o.fast = false;
+  o.nodeLimit = limit;
+  return o;
+}
+
+// Records the calls of the search; cancels at the given poll (0: never).
+class Zaznam : public solver::Hooks {
+ public:
+  explicit Zaznam(int cancelAt = 0) : cancelAt_(cancelAt) {}
+  void VnorujiSeDal(Word zervik) override {
+    log.push_back('V');
+    numbers.push_back(zervik);
+    ++depth;
+    maxDepth = std::max(maxDepth, depth);
+  }
+  void Prepis() override {
+    log.push_back('P');
+    --depth;
+  }
+  void TestToQuit(bool& q) override {
+    log.push_back('T');
+    if (++polls == cancelAt_) q = true;
+  }
+  std::string log;
+  std::vector<Word> numbers;
+  int depth = 0, maxDepth = 0, polls = 0;
+
+ private:
+  int cancelAt_;
+};
+
+// Plays the line on the board: every move legal, one peg left at the end.
+bool LeadsToOnePeg(Pracovni p, const std::vector<TahRec>& line) {
+  for (const TahRec& t : line) {
+    const auto all = Vsechny(p);
+    if (std::find(all.begin(), all.end(), t) == all.end()) return false;
+    p.Tahni(t);
+  }
+  p.CountPegs();
+  return p.PocetZervin == 1;
+}
+
+}  // namespace
+
+TEST(SolverSearch, SmallResults) {
+  for (bool fast : {false, true}) {
+    solver::Options o;
+    o.fast = fast;
+    solver::Hooks none;
+    const auto one = solver::NajdiReseni(Deska({"_o_"}), none, o);
+    EXPECT_TRUE(one.nalezl);
+    EXPECT_TRUE(one.Tahy.empty());
+    EXPECT_FALSE(solver::NajdiReseni(Deska({"___"}), none, o).nalezl);
+    const auto two = solver::NajdiReseni(Deska({"_oo", "___"}), none, o);
+    EXPECT_TRUE(two.nalezl);
+    EXPECT_EQ(two.Tahy, std::vector<TahRec>{T(3, 1, 1, 1)});
+  }
+}
+
+TEST(SolverSearch, TheStandardBoard) {
+  solver::Hooks none;
+  std::vector<std::string> rows = kStandart;
+  rows[3][3] = 'o';
+  rows[0][2] = '_';
+  const Pracovni p = Deska(rows);
+  const auto r = solver::NajdiReseni(p, none);
+  ASSERT_TRUE(r.nalezl);
+  EXPECT_EQ(r.Tahy.size(), 35u);
+  EXPECT_TRUE(LeadsToOnePeg(p, r.Tahy));
+  // A start whose colour classes leave no hole for the last peg: none, without searching.
+  const auto c = solver::NajdiReseni(Deska(kStandart), none);
+  EXPECT_FALSE(c.nalezl);
+  EXPECT_EQ(c.nodes, 0u);
+  EXPECT_TRUE(solver::TridaBezKonce(Deska(kStandart)));
+}
+
+// Levels with at least 9 pegs own a place in the progress row; the numbers count down the
+// moves of the level still to start; every number is blotted out once its move is done.
+TEST(SolverSearch, ProgressCallsFollowTheLevels) {
+  // 12 pegs in a solvable position.
+  const Pracovni p = Deska({"_oooo_", "oooooo", "oo____"});
+  ASSERT_EQ(p.PocetZervin, 12);
+  Zaznam z;
+  const auto r = solver::NajdiReseni(p, z, Plain());
+  EXPECT_EQ(z.maxDepth, 4);  // 12, 11, 10 and 9 pegs
+  EXPECT_EQ(z.depth, 0);     // every number blotted out again, found or not
+  EXPECT_EQ(z.numbers.front(), Seznam(p).size());
+  (void)r;
+  // 8 pegs: nothing drawn, but a poll after every explored move.
+  Zaznam small;
+  solver::NajdiReseni(Deska({"_ooo_", "ooooo", "_____"}), small, Plain());
+  EXPECT_EQ(small.log.find_first_not_of('T'), std::string::npos);
+  EXPECT_GT(small.polls, 0);
+}
+
+// A cancel returns at once: no move is taken back, no more numbers, one last poll per level.
+TEST(SolverSearch, CancelReturnsAtOnce) {
+  const Pracovni p = Deska(kKriz);
+  for (bool fast : {false, true}) {
+    Zaznam z(50);
+    solver::Options o;
+    o.fast = fast;
+    const auto r = solver::NajdiReseni(p, z, o);
+    EXPECT_TRUE(r.quit);
+    EXPECT_FALSE(r.nalezl);
+    // After the cancelling poll: one more poll for each level above, nothing else.
+    const std::string after = z.log.substr(z.log.size() - static_cast<std::size_t>(z.polls - 50));
+    EXPECT_EQ(after.find_first_not_of('T'), std::string::npos);
+    EXPECT_GT(z.polls, 50);
+    EXPECT_LT(z.polls - 50, 32);
+  }
+}
+
+TEST(SolverSearch, NodeLimitStopsLikeACancel) {
+  solver::Hooks none;
+  const auto r = solver::NajdiReseni(Deska(kKriz), none, Plain(1000));
+  EXPECT_TRUE(r.limit);
+  EXPECT_FALSE(r.nalezl);
+  EXPECT_EQ(r.nodes, 1000u);
+}
+
+// A 15 x 15 board goes 200 levels deep at once; the levels live on the heap.
+TEST(SolverSearch, DeepBoardsNeedNoDeepCallStack) {
+  std::vector<std::string> rows(15, std::string(15, 'o'));
+  rows[7][7] = '_';
+  solver::Hooks none;
+  Zaznam z;
+  const auto r = solver::NajdiReseni(Deska(rows), z, Plain(2000));
+  EXPECT_TRUE(r.limit);
+  EXPECT_GE(z.maxDepth, 21);
+}
+
+// The faster search must give the plain search's answer and line on every position.
+TEST(SolverSearch, FastEqualsPlainOnRandomPositions) {
+  std::mt19937 rng(2024);
+  int found = 0, none = 0;
+  for (int round = 0; round < 1500; ++round) {
+    const int w = 3 + static_cast<int>(rng() % 4);
+    const int h = rng() % 3 == 0 ? w : 3 + static_cast<int>(rng() % 4);
+    Pracovni p = Nahodna(rng, w, h, 1, 5, 2);
+    // Symmetric shapes and positions now and then, so that the table's shared entries and
+    // the symmetry pruning meet.
+    if (rng() % 2)
+      for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) p.Set(w + 1 - x, y, p.At(x, y));
+    p.CountPegs();
+    solver::Hooks hooks;
+    const auto plain = solver::NajdiReseni(p, hooks, Plain(20000));
+    if (plain.limit) continue;
+    const auto fast = solver::NajdiReseni(p, hooks);
+    ASSERT_EQ(fast.nalezl, plain.nalezl) << round;
+    ASSERT_EQ(fast.Tahy, plain.Tahy) << round;
+    ASSERT_LE(fast.nodes, plain.nodes) << round;
+    if (plain.nalezl) {
+      ASSERT_TRUE(LeadsToOnePeg(p, plain.Tahy));
+      ++found;
+    } else {
+      ++none;
+    }
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(none, 100);
+}
+
+// Success of the plain search is the same for a position and its images under the board
+// shape's symmetries, which is what lets the table share entries among them.
+TEST(SolverSearch, SuccessIsTheSameForMirrorImages) {
+  std::mt19937 rng(77);
+  int checked = 0;
+  for (int round = 0; round < 300; ++round) {
+    const int n = 4 + static_cast<int>(rng() % 2);
+    Pracovni p = Nahodna(rng, n, n, 0, 3, 1);
+    auto image = [&](int g) {
+      Pracovni q = p;
+      for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+          const int ix[] = {n + 1 - x, x, n + 1 - x, y, n + 1 - y, n + 1 - y, y};
+          const int iy[] = {y, n + 1 - y, n + 1 - y, x, n + 1 - x, x, n + 1 - x};
+          q.Set(ix[g], iy[g], p.At(x, y));
+        }
+      return q;
+    };
+    solver::Hooks hooks;
+    const auto base = solver::NajdiReseni(p, hooks, Plain(20000));
+    if (base.limit) continue;
+    for (int g = 0; g < 7; ++g) {
+      const auto r = solver::NajdiReseni(image(g), hooks, Plain(20000));
+      if (r.limit) continue;
+      ASSERT_EQ(r.nalezl, base.nalezl) << round << " image " << g;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 500);
+}
