@@ -14,7 +14,7 @@
 #include "shell/cursors.h"
 #include "support/fixture.h"
 
-using menutest::Slow;
+using menutest::EveryStepSeen;
 using platform::Script;
 
 namespace {
@@ -89,7 +89,7 @@ TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
     // The red message box, or the button column of the game screen.
     Check(s, [&] { EXPECT_EQ(Px(475, 240), c.fits ? 9 : 4); });
     s.Key(Enter);
-    const bool returned = platform::RunHeadless(Slow(s), [&] {
+    const bool returned = platform::RunHeadless(EveryStepSeen(s), [&] {
       SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.velikost);
       result = Hra();
     });
@@ -205,7 +205,7 @@ TEST_F(GameScreen, FullGame) {
   s.ExtKey(platform::scan::Up);
 
   bool result = false;
-  EXPECT_TRUE(platform::RunHeadless(Slow(s), [&] {
+  EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [&] {
     SetBoard(5, 3, "111111111111111");
     result = Hra();
   }));
@@ -224,7 +224,7 @@ TEST_F(GameScreen, ButtonsActOnRelease) {
   s.Move(550, 135).Press().Release();  // "VSECHNO ZPET"
   Check(s, [] { EXPECT_EQ(G().PoziceZaznam, 0); });
   s.Move(550, 35).Press().Release();  // "HLAVNI MENU"
-  EXPECT_TRUE(platform::RunHeadless(Slow(s), [] {
+  EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(5, 3, "111111111111111");
     Cell(1, 1) = 2;
     ZaznamenejStart(1);
@@ -270,7 +270,7 @@ TEST_F(GameScreen, HotKeys) {
         s.Key(static_cast<char>(k));
     }
     s.Wait(150);
-    const bool returned = platform::RunHeadless(Slow(s), [] {
+    const bool returned = platform::RunHeadless(EveryStepSeen(s), [] {
       SetBoard(5, 3, "111111111111111");
       Cell(1, 1) = 2;
       ZaznamenejStart(1);
@@ -295,7 +295,7 @@ TEST_F(GameScreen, AnEditedBoardRestartsFromTheFullBoard) {
     EXPECT_FALSE(G().ZmenaPole);
     EXPECT_TRUE(ShowsPeg(2, 1));
   });
-  EXPECT_FALSE(platform::RunHeadless(Slow(s), [] {
+  EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(3, 3, "121111011");
     G().ZmenaPole = true;
     const Integer recs[] = {2};

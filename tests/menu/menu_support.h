@@ -57,7 +57,7 @@ inline platform::Script& Check(platform::Script& s, std::function<void()> fn) {
 // The script with every pointer step given twice. The screens poll the keyboard between
 // their pointer polls, and every poll takes one step: given once, a press could come and go
 // between two pointer polls. The repeat takes no time, so holds last as the script says.
-inline platform::Script Slow(const platform::Script& s) {
+inline platform::Script EveryStepSeen(const platform::Script& s) {
   using platform::Step;
   platform::Script out;
   for (const Step& st : s.steps) {
@@ -71,7 +71,7 @@ inline platform::Script Slow(const platform::Script& s) {
 }
 
 inline bool RunMenu(const platform::Script& s) {
-  return platform::RunHeadless(Slow(s), [] { Menu(); });
+  return platform::RunHeadless(EveryStepSeen(s), [] { Menu(); });
 }
 
 // Centre of preview cell (x, y), from 0, for the standard 7 x 7 board (pitch 28).
