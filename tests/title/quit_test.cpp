@@ -70,6 +70,17 @@ TEST_F(QuitDialog, Answers) {
   }
 }
 
+// Opened and confirmed by mouse: a key typed while the button is held on ANO is still
+// waiting when the menu has ended.
+TEST_F(QuitDialog, AQuitByMouseReadsNoFurtherKey) {
+  Script s;
+  s.Click(430, 97).Move(200, 265).Press().Key('H').Release();
+  EXPECT_TRUE(RunMenu(s));
+  EXPECT_TRUE(G().UkonciProgram);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'H');
+}
+
 TEST_F(QuitDialog, AClickOutsideBothButtonsKeepsItOpen) {
   Script s;
   s.Key('K').Click(320, 240);
