@@ -76,6 +76,7 @@ sleep 0.3
 
 done_steps=()
 gone=()
+shots=0
 idle_cpu() {
   local seconds=$1 t0 t1
   t0=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
@@ -90,7 +91,12 @@ shot() {
   sleep 0.5  # let the program take the last input and present it
   import -window "$wid" "$work/window.png" || fail "could not grab the window"
   convert "$work/window.png" -sample 640x480! "$work/window640.png"
-  "$twin" --headless "$work/headless.png" --scale "$scale" "${done_steps[@]}" \
+  shots=$((shots + 1))
+  cp "$work/window640.png" "$work/shot-$shots.png"
+  # The twin runs in a directory of its own, so that it neither sees nor touches the files
+  # of the program in the window.
+  rm -rf "$work/twin" && mkdir "$work/twin"
+  (cd "$work/twin" && "$twin" --headless "$work/headless.png" --scale "$scale" "${done_steps[@]}") \
     || fail "headless run failed"
   local diff
   diff=$(compare -metric AE "$work/window640.png" "$work/headless.png" "$work/diff.png" 2>&1)
