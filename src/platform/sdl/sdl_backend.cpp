@@ -239,7 +239,12 @@ class SdlBackend final : public Backend {
 
   void SetCaptured(bool on) {
     if (captured_ == on) return;
-    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) return;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 || !on) {
+      // Without relative mode the motion events still carry relative motion: grab the
+      // pointer into the window and hide the desktop's pointer instead.
+      SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+      SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    }
     captured_ = on;
     restX_ = restY_ = 0;
     buttons_ = 0;
