@@ -96,7 +96,13 @@ int MeasurePolls() {
     platform::FastPolling on;
     fast = perPoll(5'000'000, [] { KeyPressed(); });
   }
-  std::printf("paced poll: %.3f ms, fast poll: %.1f ns\n", paced / 1e6, fast);
+  // The title's star: 421 copies of a 29 x 30 image.
+  std::vector<std::uint8_t> star(ImageSize(100, 92, 128, 121));
+  GetImage(100, 92, 128, 121, star.data());
+  int inter = 0;
+  const double copy = perPoll(421, [&] { PutImage(97 + ++inter, 92, star.data(), CopyPut); });
+  std::printf("paced poll: %.3f ms, fast poll: %.1f ns, image copy: %.3f ms\n", paced / 1e6, fast,
+              copy / 1e6);
   return 0;
 }
 
