@@ -23,6 +23,7 @@ printf '\003\000\001\000\003\000\002\000\002\002\036\144\000\002\001\002\000' >"
 log="$(pwd)/$BUILD/fuzz.log"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   "$(pwd)/$BUILD/fuzz/fuzz_files" -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \
+  -artifact_prefix="$(pwd)/$BUILD/" \
   "$corpus" >"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
 runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -n 1)
 echo "fuzz_files: ${runs:-?} inputs run without a crash (ASan, UBSan), see $log"

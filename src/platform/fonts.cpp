@@ -29,11 +29,17 @@ int ToPixels(int units, Ratio s) {
   return int(v >= 0 ? (v + s.den) / d : -((-v + s.den) / d));
 }
 
+constexpr int kDigitAdvance = 17;
+
 int AdvanceOf(const StrokeFont& font, unsigned char c) {
   if (c == kBlockChar) return kBlockAdvance;
   const StrokeGlyph* g = GlyphOf(font, c);
   if (!g) g = GlyphOf(font, ' ');
-  return g ? g->right - g->left : 0;
+  const int advance = g ? g->right - g->left : 0;
+  // Digits advance a little less than their nominal width, so that the solver's two-digit
+  // progress numbers, drawn 25 pixels apart at size 1, stay apart.
+  if (c >= '0' && c <= '9' && advance > kDigitAdvance) return kDigitAdvance;
+  return advance;
 }
 
 }  // namespace platform::fonts

@@ -26,9 +26,14 @@
 //   - A test of the start position's class by the two diagonal three-colourings (each jump
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
+#include "solver/bity.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -152,6 +157,38 @@ class Klice {
 
 // ---- The table of failed positions: open addressing, full keys, bounded memory. ----
 
+// Zeroed words for the table, on huge pages where the system gives them: the probes go all
+// over the table, and small pages would cost an address-translation miss on most of them.
+class Slova {
+ public:
+  Slova() = default;
+  explicit Slova(std::size_t n) : n_(n) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    const std::size_t bytes = (n * 8 + kHuge - 1) / kHuge * kHuge;
+    p_ = static_cast<std::uint64_t*>(std::aligned_alloc(kHuge, bytes));
+    if (p_ == nullptr) throw std::bad_alloc();
+    madvise(p_, bytes, MADV_HUGEPAGE);
+    std::memset(p_, 0, bytes);
+  }
+  Slova(Slova&& o) noexcept : p_(o.p_), n_(o.n_) {
+    o.p_ = nullptr;
+    o.n_ = 0;
+  }
+  Slova& operator=(Slova&& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+    return *this;
+  }
+  ~Slova() { std::free(p_); }
+  std::uint64_t& operator[](std::size_t i) { return p_[i]; }
+  const std::uint64_t& operator[](std::size_t i) const { return p_[i]; }
+  std::size_t size() const { return n_; }
+
+ private:
+  std::uint64_t* p_ = nullptr;
+  std::size_t n_ = 0;
+};
+
 class Neuspechy {
  public:
   Neuspechy(int words, std::size_t maxBytes) : words_(words), maxBytes_(maxBytes) {
@@ -213,8 +250,8 @@ class Neuspechy {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   void Resize(std::size_t cap) {
-    std::vector<std::uint64_t> old = std::move(slots_);
-    slots_.assign(cap * static_cast<std::size_t>(words_), 0);
+    Slova old = std::move(slots_);
+    slots_ = Slova(cap * static_cast<std::size_t>(words_));
     peak_ = std::max(peak_, (old.size() + slots_.size()) * 8);
     mask_ = cap - 1;
     count_ = 0;
@@ -224,7 +261,7 @@ class Neuspechy {
 
   int words_;
   std::size_t maxBytes_;
-  std::vector<std::uint64_t> slots_;
+  Slova slots_;
   std::size_t mask_ = 0, count_ = 0, peak_ = 0;
 };
 
@@ -266,7 +303,9 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
 
   std::unique_ptr<Klice> klice;
   std::unique_ptr<Neuspechy> neuspechy;
+  std::unique_ptr<Bity> bity;
   if (options.fast) {
+    if (Bity::Fits(s)) bity = std::make_unique<Bity>(s);
     klice = std::make_unique<Klice>(s);
     neuspechy = std::make_unique<Neuspechy>(klice->Words(), options.tableBytes);
   }
@@ -283,7 +322,10 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
   // Steps 1 to 3 of a level; true when it has moves to try.
   auto enter = [&](Hladina& L) {
     ++r.nodes;
-    s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
+    if (bity)
+      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu);
+    else
+      s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
     nalezl = false;
     if (L.PocetTahu == 0) {
       nalezl = s.PocetZervin == 1;
@@ -298,6 +340,7 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
     Tahy.pop_back();
     s.VratTah(t);
     if (klice) klice->Tah(t);
+    if (bity) bity->Tah(t);
   };
 
   if (enter(level(0))) {
@@ -311,10 +354,15 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
         Tahy.push_back(t);
         --s.PocetZervin;
         if (klice) klice->Tah(t);
+        if (bity) bity->Tah(t);
         if (options.nodeLimit != 0 && r.nodes >= options.nodeLimit) {
           r.limit = quit = true;  // not entered: stops as a cancel does
         } else if (neuspechy && neuspechy->Contains(klice->Kanonicky())) {
-          nalezl = false;  // failed before: searched at once
+          // Failed before: searched at once. Nothing was explored, so there is nothing to
+          // poll for; the level goes on as after any failed move.
+          if (s.PocetZervin >= 8) hooks.Prepis();
+          takeBack(t);
+          continue;
         } else if (enter(level(d + 1))) {
           ++d;
           continue;

@@ -95,6 +95,10 @@ class Pracovni {
   Byte TriExistSvisle(Byte CisSlo) const;
   bool TriNalezenySvisle(Byte slo, Byte kde) const;
 
+  // Step 5 of ZjistiTahy: removes the moves whose image under a symmetry of the position
+  // stands earlier in the list.
+  void OdeberSymetricke(TTahy& Tahs, Word& PocTah) const;
+
   // Makes and takes back a move on the board (codes only; PocetZervin is the caller's).
   void Tahni(const TahRec& t);
   void VratTah(const TahRec& t);
@@ -103,7 +107,6 @@ class Pracovni {
   bool Peg(int x, int y) const { return Po2[y][x] == 1; }
   bool Empty(int x, int y) const { return Po2[y][x] == 2; }
   bool ReallySam(int x, int y) const;
-  void OdeberSymetricke(TTahy& Tahs, Word& PocTah) const;
 };
 
 // What the search tells the screen, and where it asks whether to stop. The search calls

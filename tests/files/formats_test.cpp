@@ -358,10 +358,12 @@ TEST_F(FormatsTest, FailedSaveKeepsTheOldFile) {
     std::function<void()> fault;
   } cases[] = {
       {"board, first write", false, [] { dos::testing::FailWritesAfter(0); }},
-      {"board, cells", false, [] { dos::testing::FailWritesAfter(1); }},
+      {"board, second write", false, [] { dos::testing::FailWritesAfter(1); }},
+      {"board, last cell", false, [] { dos::testing::FailWritesAfter(4 + 49 - 1); }},
       {"board, close", false, [] { dos::testing::FailCloses(true); }},
       {"game, first write", true, [] { dos::testing::FailWritesAfter(0); }},
       {"game, records", true, [] { dos::testing::FailWritesAfter(1); }},
+      {"game, last cell", true, [] { dos::testing::FailWritesAfter(1 + 3 + 4 + 49 - 1); }},
       {"game, close", true, [] { dos::testing::FailCloses(true); }},
   };
   for (const Case& c : cases) {

@@ -39,7 +39,7 @@ TEST_F(EndDialog, VerdictByPegsLeft) {
     Script s;
     Check(s, [&] { shown = Snap(); });
     s.Key(Esc);
-    ASSERT_TRUE(platform::RunHeadless(Slow(s), [n] {
+    ASSERT_TRUE(platform::RunHeadless(EveryStepSeen(s), [n] {
       ScatteredPegs(n);
       OhlasKonec();
     }));
@@ -83,7 +83,7 @@ TEST_F(EndDialog, Answers) {
     Script s;
     c.input(s);
     s.Wait(150);
-    const bool returned = platform::RunHeadless(Slow(s), [&] {
+    const bool returned = platform::RunHeadless(EveryStepSeen(s), [&] {
       ScatteredPegs(3);
       SetFillStyle(SolidFill, 5);
       Bar(0, 0, 639, 479);
@@ -115,7 +115,7 @@ TEST_F(EndDialog, InTheGame) {
   Check(s, [] { EXPECT_EQ(Px(100, 240), 2); });
   s.Key('N');
   bool result = false;
-  EXPECT_TRUE(platform::RunHeadless(Slow(s), [&] {
+  EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [&] {
     G().PoleSirka = 3;
     G().PoleVyska = 1;
     G().Velikost = 40;

@@ -1,19 +1,20 @@
 // The game screen: the size refusal, the starting hole, dragging with its hover colours, the
 // chain jump on the right button, the history keys and buttons.
+#include "game/play.h"
+
 #include <cstring>
 #include <fstream>
 #include <string>
 
 #include "board/board.h"
 #include "game/log.h"
-#include "game/play.h"
+#include "menu/menu_support.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shell/cursors.h"
-#include "menu/menu_support.h"
 #include "support/fixture.h"
 
-using menutest::Slow;
+using menutest::EveryStepSeen;
 using platform::Script;
 
 namespace {
@@ -31,12 +32,22 @@ void SetBoard(Byte w, Byte h, const std::string& cells, Byte velikost = 40) {
 }
 
 // Centre of cell (x, y) and a point of its face, for 40-pixel cells.
-int CX(int x) { return 10 + (x - 1) * 41 + 20; }
-int CY(int y) { return 10 + (y - 1) * 41 + 20; }
-int Pixel(int x, int y) { return platform::Framebuffer()[y * kScreenW + x]; }
-int Face(int x, int y) { return Pixel(10 + (x - 1) * 41 + 4, 10 + (y - 1) * 41 + 4); }
+int CX(int x) {
+  return 10 + (x - 1) * 41 + 20;
+}
+int CY(int y) {
+  return 10 + (y - 1) * 41 + 20;
+}
+int Pixel(int x, int y) {
+  return platform::Framebuffer()[y * kScreenW + x];
+}
+int Face(int x, int y) {
+  return Pixel(10 + (x - 1) * 41 + 4, 10 + (y - 1) * 41 + 4);
+}
 // A pixel white in the peg sprite and black in the hole sprite.
-bool ShowsPeg(int x, int y) { return Pixel(10 + (x - 1) * 41 + 18, 10 + (y - 1) * 41 + 17) == 15; }
+bool ShowsPeg(int x, int y) {
+  return Pixel(10 + (x - 1) * 41 + 18, 10 + (y - 1) * 41 + 17) == 15;
+}
 
 std::string Row(int y) {
   std::string r;
@@ -59,7 +70,9 @@ bool PointerIs(const TCursor& shape) {
          std::memcmp(platform::Pointer().screenMask, &shape[0], 16 * sizeof(Word)) == 0;
 }
 
-Script& Check(Script& s, std::function<void()> fn) { return s.Wait(150).Call(std::move(fn)); }
+Script& Check(Script& s, std::function<void()> fn) {
+  return s.Wait(150).Call(std::move(fn));
+}
 
 class GameScreen : public HeadlessTest {};
 
@@ -76,7 +89,7 @@ TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
     // The red message box, or the button column of the game screen.
     Check(s, [&] { EXPECT_EQ(Px(475, 240), c.fits ? 9 : 4); });
     s.Key(Enter);
-    const bool returned = platform::RunHeadless(Slow(s), [&] {
+    const bool returned = platform::RunHeadless(EveryStepSeen(s), [&] {
       SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.velikost);
       result = Hra();
     });
@@ -192,7 +205,7 @@ TEST_F(GameScreen, FullGame) {
   s.ExtKey(platform::scan::Up);
 
   bool result = false;
-  EXPECT_TRUE(platform::RunHeadless(Slow(s), [&] {
+  EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [&] {
     SetBoard(5, 3, "111111111111111");
     result = Hra();
   }));
@@ -211,7 +224,7 @@ TEST_F(GameScreen, ButtonsActOnRelease) {
   s.Move(550, 135).Press().Release();  // "VSECHNO ZPET"
   Check(s, [] { EXPECT_EQ(G().PoziceZaznam, 0); });
   s.Move(550, 35).Press().Release();  // "HLAVNI MENU"
-  EXPECT_TRUE(platform::RunHeadless(Slow(s), [] {
+  EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(5, 3, "111111111111111");
     Cell(1, 1) = 2;
     ZaznamenejStart(1);
@@ -251,11 +264,13 @@ TEST_F(GameScreen, HotKeys) {
     ResetGlobals();
     Script s;
     for (int k : c.keys) {
-      if (k < 0) s.ExtKey(static_cast<std::uint8_t>(-k));
-      else s.Key(static_cast<char>(k));
+      if (k < 0)
+        s.ExtKey(static_cast<std::uint8_t>(-k));
+      else
+        s.Key(static_cast<char>(k));
     }
     s.Wait(150);
-    const bool returned = platform::RunHeadless(Slow(s), [] {
+    const bool returned = platform::RunHeadless(EveryStepSeen(s), [] {
       SetBoard(5, 3, "111111111111111");
       Cell(1, 1) = 2;
       ZaznamenejStart(1);
@@ -280,7 +295,7 @@ TEST_F(GameScreen, AnEditedBoardRestartsFromTheFullBoard) {
     EXPECT_FALSE(G().ZmenaPole);
     EXPECT_TRUE(ShowsPeg(2, 1));
   });
-  EXPECT_FALSE(platform::RunHeadless(Slow(s), [] {
+  EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(3, 3, "121111011");
     G().ZmenaPole = true;
     const Integer recs[] = {2};

@@ -13,7 +13,9 @@ namespace {
 
 class MenuEditor : public HeadlessTest {};
 
-int Centre(int i, bool x) { return x ? (Misto[i].x1 + Misto[i].x2) / 2 : (Misto[i].y1 + Misto[i].y2) / 2; }
+int Centre(int i, bool x) {
+  return x ? (Misto[i].x1 + Misto[i].x2) / 2 : (Misto[i].y1 + Misto[i].y2) / 2;
+}
 
 // Puts a game in the log: the starting hole and one move.
 void SomeHistory() {

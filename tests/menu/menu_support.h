@@ -17,7 +17,9 @@ inline Picture Snap() {
   return Picture(fb, fb + kScreenW * kScreenH);
 }
 
-inline int At(const Picture& p, int x, int y) { return p[y * kScreenW + x]; }
+inline int At(const Picture& p, int x, int y) {
+  return p[y * kScreenW + x];
+}
 
 // Pictures equal outside the rectangle (x1, y1)-(x2, y2).
 inline bool SameOutside(const Picture& a, const Picture& b, int x1, int y1, int x2, int y2) {
@@ -55,7 +57,7 @@ inline platform::Script& Check(platform::Script& s, std::function<void()> fn) {
 // The script with every pointer step given twice. The screens poll the keyboard between
 // their pointer polls, and every poll takes one step: given once, a press could come and go
 // between two pointer polls. The repeat takes no time, so holds last as the script says.
-inline platform::Script Slow(const platform::Script& s) {
+inline platform::Script EveryStepSeen(const platform::Script& s) {
   using platform::Step;
   platform::Script out;
   for (const Step& st : s.steps) {
@@ -69,11 +71,15 @@ inline platform::Script Slow(const platform::Script& s) {
 }
 
 inline bool RunMenu(const platform::Script& s) {
-  return platform::RunHeadless(Slow(s), [] { Menu(); });
+  return platform::RunHeadless(EveryStepSeen(s), [] { Menu(); });
 }
 
 // Centre of preview cell (x, y), from 0, for the standard 7 x 7 board (pitch 28).
-inline int PreviewX(int x) { return 120 + 28 * x + 14; }
-inline int PreviewY(int y) { return 220 + 28 * y + 14; }
+inline int PreviewX(int x) {
+  return 120 + 28 * x + 14;
+}
+inline int PreviewY(int y) {
+  return 220 + 28 * y + 14;
+}
 
 }  // namespace menutest

@@ -15,8 +15,12 @@ using platform::Script;
 namespace {
 
 // A point on the face of control i away from its caption.
-int FaceX(int i) { return Misto[i].x1 + 4; }
-int FaceY(int i) { return Misto[i].y1 + 4; }
+int FaceX(int i) {
+  return Misto[i].x1 + 4;
+}
+int FaceY(int i) {
+  return Misto[i].y1 + 4;
+}
 
 class MenuScreen : public HeadlessTest {};
 
@@ -73,12 +77,15 @@ TEST_F(MenuScreen, StartDrawsPanelControlsNumbersPreviewAndKnob) {
   EXPECT_EQ(G().PoziceZaznam, 0);
 
   // The numbers 7, 7 and 40, as the bitmap font draws them at size 2.
-  struct Field { int y1; const char* text; };
+  struct Field {
+    int y1;
+    const char* text;
+  };
   for (Field f : {Field{50, "7"}, Field{85, "7"}, Field{120, "40"}}) {
     SCOPED_TRACE(f.text);
     const auto drawn = Mask(shown, 263, f.y1, 297, f.y1 + 25, 15);
-    EXPECT_EQ(drawn, TextMask(DefaultFont, 2, CenterText, 280, f.y1 + 13, f.text, 263, f.y1,
-                              297, f.y1 + 25));
+    EXPECT_EQ(drawn, TextMask(DefaultFont, 2, CenterText, 280, f.y1 + 13, f.text, 263, f.y1, 297,
+                              f.y1 + 25));
   }
 }
 
@@ -133,6 +140,31 @@ TEST_F(MenuScreen, PlayRefusesABoardTooLargeAndLeavesTheMenuAsItWas) {
   EXPECT_FALSE(RunMenu(s));
 }
 
+// Back from the game screen the menu is drawn afresh. Opened by a click, the button under
+// the pointer is highlighted again at once; opened by key, it stays plain until the pointer
+// moves to another control.
+TEST_F(MenuScreen, ReturnFromTheGameScreen) {
+  Script s;
+  s.Move(430, 62).Press().Release();
+  Check(s, [] { EXPECT_EQ(Px(300, 430), 0); });  // the game screen
+  s.Key('H');
+  Check(s, [] {
+    EXPECT_EQ(Px(300, 430), 3);
+    EXPECT_EQ(Px(FaceX(10), FaceY(10)), 1);
+    EXPECT_EQ(Px(FaceX(17), FaceY(17)), 9);  // no ring left on "+-"
+  });
+  s.Key('H');
+  Check(s, [] { EXPECT_EQ(Px(300, 430), 0); });
+  s.Key('H');
+  Check(s, [] { EXPECT_EQ(Px(FaceX(10), FaceY(10)), 9); });
+  s.Move(430, 97);
+  Check(s, [] {
+    EXPECT_EQ(Px(FaceX(10), FaceY(10)), 9);
+    EXPECT_EQ(Px(FaceX(11), FaceY(11)), 1);
+  });
+  EXPECT_FALSE(RunMenu(s));
+}
+
 // The hot keys, by what the screen shows after them.
 enum class Seen { Nothing, GameScreen, QuitDialog, OtherScreen };
 
@@ -152,13 +184,13 @@ TEST_F(MenuScreen, HotKeys) {
     Seen seen;
   };
   const Case cases[] = {
-      {"h", false, 'h', Seen::GameScreen},     {"H", false, 'H', Seen::GameScreen},
-      {"k", false, 'k', Seen::QuitDialog},     {"K", false, 'K', Seen::QuitDialog},
-      {"Esc", false, Esc, Seen::QuitDialog},   {"u", false, 'u', Seen::OtherScreen},
-      {"n", false, 'n', Seen::OtherScreen},    {"l", false, 'l', Seen::OtherScreen},
-      {"a", false, 'a', Seen::OtherScreen},    {"p", false, 'p', Seen::OtherScreen},
-      {"x", false, 'x', Seen::Nothing},        {"Up", true, 72, Seen::Nothing},
-      {"Left", true, 75, Seen::Nothing},       {"Right", true, 77, Seen::Nothing},
+      {"h", false, 'h', Seen::GameScreen},   {"H", false, 'H', Seen::GameScreen},
+      {"k", false, 'k', Seen::QuitDialog},   {"K", false, 'K', Seen::QuitDialog},
+      {"Esc", false, Esc, Seen::QuitDialog}, {"u", false, 'u', Seen::OtherScreen},
+      {"n", false, 'n', Seen::OtherScreen},  {"l", false, 'l', Seen::OtherScreen},
+      {"a", false, 'a', Seen::OtherScreen},  {"p", false, 'p', Seen::OtherScreen},
+      {"x", false, 'x', Seen::Nothing},      {"Up", true, 72, Seen::Nothing},
+      {"Left", true, 75, Seen::Nothing},     {"Right", true, 77, Seen::Nothing},
       {"Down", true, 80, Seen::Nothing},
   };
   for (const Case& c : cases) {
@@ -169,8 +201,10 @@ TEST_F(MenuScreen, HotKeys) {
     Seen seen = Seen::Nothing;
     Script s;
     Check(s, [&] { menu = Snap(); });
-    if (c.extended) s.ExtKey(static_cast<std::uint8_t>(c.key));
-    else s.Key(c.key);
+    if (c.extended)
+      s.ExtKey(static_cast<std::uint8_t>(c.key));
+    else
+      s.Key(c.key);
     Check(s, [&] { seen = WhatIsShown(menu); });
     EXPECT_FALSE(RunMenu(s));
     EXPECT_EQ(seen, c.seen);

@@ -173,6 +173,21 @@ TEST_F(FontTest, SolidBlockCoversATwoDigitNumber) {
   }
 }
 
+// The solver's progress row puts a level every 25 pixels: two-digit numbers must not touch.
+TEST_F(FontTest, ProgressNumbersTwentyFivePixelsApartStayApart) {
+  for (const char* number : {"88", "20", "19", "44"}) {
+    SCOPED_TRACE(number);
+    platform::ResetDevice();
+    SetTextStyle(ComplexFont, HorizDir, 1);
+    SetTextJustify(LeftText, CenterText);
+    SetColor(14);
+    OutTextXY(60, 230, number);
+    const InkBox ink = Ink(14);
+    EXPECT_GE(ink.x1, 60);
+    EXPECT_LT(ink.x2, 60 + 25 - 1);  // at least one blank column before the next number
+  }
+}
+
 // Character 219 is a solid block in every font and size; the bitmap font's arrows are arrows.
 TEST_F(FontTest, BlockAndArrowGlyphs) {
   struct Case {

@@ -3,6 +3,7 @@
 
 #include "boards.h"
 #include "platform/halt.h"
+#include "solver/bity.h"
 
 using namespace solver_test;
 using solver::Pracovni;
@@ -127,4 +128,26 @@ TEST(SolverMoves, ListHoldsEveryLegalMove) {
     EXPECT_EQ(p.At(t.kx, t.ky), 2);
     EXPECT_EQ(p.At(t.ox, t.oy), 1);
   }
+}
+
+// The bit-board lists of the faster search are the working board's lists, move for move.
+TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
+  std::mt19937 rng(99);
+  int moves = 0;
+  for (int round = 0; round < 20000; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 7), h = 1 + static_cast<int>(rng() % 7);
+    Pracovni p = Nahodna(rng, w, h, 1 + static_cast<int>(rng() % 2), 4, 2);
+    if (rng() % 3 == 0)  // symmetric now and then, for the pruning
+      for (int y = 1; y <= h; ++y)
+        for (int x = 1; x <= w; ++x) p.Set(w + 1 - x, y, p.At(x, y));
+    p.CountPegs();
+    ASSERT_TRUE(solver::Bity::Fits(p));
+    solver::TTahy t;
+    Word n = 0;
+    solver::Bity(p).ZjistiTahy(p, t, n);
+    const std::vector<TahRec> bits(t.t.begin() + 1, t.t.begin() + 1 + n);
+    ASSERT_EQ(bits, Seznam(p)) << round;
+    moves += n;
+  }
+  EXPECT_GT(moves, 10000);
 }

@@ -26,8 +26,8 @@ TEST_F(QuitDialog, Answers) {
       {"K then Enter", [](Script& s) { s.Key('K').Key(Enter); }, true},
       {"Esc then click on ANO", [](Script& s) { s.Key(Esc).Click(200, 265); }, true},
       {"right click on ANO", [](Script& s) { s.Key('K').Click(200, 265, 2); }, true},
-      {"click on KONEC then ANO",
-       [](Script& s) { s.Click(430, 97).Wait(50).Click(200, 265); }, true},
+      {"click on KONEC then ANO", [](Script& s) { s.Click(430, 97).Wait(50).Click(200, 265); },
+       true},
       {"press on NE released on ANO",
        [](Script& s) { s.Key('K').Move(440, 265).Press().Move(200, 265).Release(); }, true},
       {"press on ANO released on NE",
@@ -57,7 +57,7 @@ TEST_F(QuitDialog, Answers) {
       EXPECT_EQ(G().Pole, nullptr);
       EXPECT_FALSE(G().Zaznam.IsOpen());
       EXPECT_GE(platform::PendingSteps(), 1u);  // the quit ended the loop before the key
-      EXPECT_EQ(Px(320, 240), 1);  // the dialog stays on the screen
+      EXPECT_EQ(Px(320, 240), 1);               // the dialog stays on the screen
     } else {
       // The menu is back as it was, but for the button under the pointer.
       ASSERT_FALSE(after.empty());
@@ -68,6 +68,17 @@ TEST_F(QuitDialog, Answers) {
       EXPECT_EQ(pointer.maxY, 437);
     }
   }
+}
+
+// Opened and confirmed by mouse: a key typed while the button is held on ANO is still
+// waiting when the menu has ended.
+TEST_F(QuitDialog, AQuitByMouseReadsNoFurtherKey) {
+  Script s;
+  s.Click(430, 97).Move(200, 265).Press().Key('H').Release();
+  EXPECT_TRUE(RunMenu(s));
+  EXPECT_TRUE(G().UkonciProgram);
+  EXPECT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'H');
 }
 
 TEST_F(QuitDialog, AClickOutsideBothButtonsKeepsItOpen) {

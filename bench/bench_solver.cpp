@@ -1,0 +1,158 @@
+// The solver on a fixed set of positions: the plain search (with a node limit) beside the
+// fast one, with answer, nodes, time and memory; and the cost of the cancel test's polling.
+//   bench_solver [PLAIN_LIMIT]     (default 2000000 nodes)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "shell/globals.h"
+#include "solver/run.h"
+#include "solver/search.h"
+
+namespace {
+
+using solver::Pracovni;
+
+Pracovni Deska(const std::vector<std::string>& rows) {
+  std::vector<Byte> cells;
+  for (const std::string& r : rows)
+    for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
+  return Pracovni::FromCells(static_cast<Byte>(rows.front().size()), static_cast<Byte>(rows.size()),
+                             cells);
+}
+
+const std::vector<std::string> kKriz = {"..ooo..", "..ooo..", "ooooooo", "ooooooo",
+                                        "ooooooo", "..ooo..", "..ooo.."};
+const std::vector<std::string> kStandart = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
+                                            "ooooooo", ".ooooo.", "..ooo.."};
+
+Pracovni Vacancy(const std::vector<std::string>& rows, int x, int y) {
+  std::vector<std::string> r = rows;
+  r[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)] = '_';
+  return Deska(r);
+}
+
+// A mid-game position: random legal moves from the start until `pegs` are left, retrying
+// with the next seed when the game sticks earlier.
+Pracovni MidGame(const Pracovni& start, int pegs, unsigned seed) {
+  for (;; ++seed) {
+    std::mt19937 rng(seed);
+    Pracovni p = start;
+    solver::TTahy t;
+    Word n = 0;
+    while (p.PocetZervin > pegs) {
+      p.GenerujTahy(t, n);
+      if (n == 0) break;
+      p.Tahni(t[1 + static_cast<int>(rng() % n)]);
+      --p.PocetZervin;
+    }
+    if (p.PocetZervin == pegs) return p;
+  }
+}
+
+double MaxRssMiB() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+struct Run {
+  solver::Vysledek r;
+  double seconds = 0;
+};
+
+Run Solve(const Pracovni& p, solver::Hooks& hooks, const solver::Options& o) {
+  const auto t0 = std::chrono::steady_clock::now();
+  Run run;
+  run.r = solver::NajdiReseni(p, hooks, o);
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return run;
+}
+
+const char* Answer(const solver::Vysledek& r) {
+  return r.nalezl ? "found" : r.limit ? "limit" : "none";
+}
+
+// The real cancel test of the game, on a headless machine; progress drawing left out.
+class PollOnly : public solver::Hooks {
+ public:
+  void TestToQuit(bool& q) override { panel.TestToQuit(q); }
+  SolverPanel panel;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::uint64_t plainLimit = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2000000;
+  struct Entry {
+    std::string name;
+    Pracovni p;
+    std::uint64_t fastLimit = 0;
+  };
+  std::vector<Entry> set;
+  set.push_back({"cross33 centre", Vacancy(kKriz, 4, 4)});
+  const int starts[][2] = {{3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {3, 3}, {4, 3}, {4, 4}};
+  for (const auto& s : starts)
+    set.push_back({"std37 hole " + std::to_string(s[0]) + "," + std::to_string(s[1]),
+                   Vacancy(kStandart, s[0], s[1])});
+  set.push_back(
+      {"15x15 centre", Vacancy(std::vector<std::string>(15, std::string(15, 'o')), 8, 8), 5000000});
+  for (int pegs = 16; pegs <= 26; pegs += 2) {
+    set.push_back({"cross33 mid " + std::to_string(pegs),
+                   MidGame(Vacancy(kKriz, 4, 4), pegs, 100u + static_cast<unsigned>(pegs))});
+    set.push_back({"std37 mid " + std::to_string(pegs),
+                   MidGame(Vacancy(kStandart, 3, 1), pegs, 200u + static_cast<unsigned>(pegs))});
+  }
+
+  std::printf("%-18s %5s | %-6s %10s %8s | %-6s %10s %8s %9s | %9s %s\n", "position", "pegs",
+              "plain", "nodes", "s", "fast", "nodes", "s", "table MiB", "ratio", "same");
+  solver::Hooks none;
+  for (const Entry& e : set) {
+    solver::Options plain;
+    plain.fast = false;
+    plain.nodeLimit = plainLimit;
+    solver::Options fast;
+    fast.nodeLimit = e.fastLimit;
+    const Run a = Solve(e.p, none, plain);
+    const Run b = Solve(e.p, none, fast);
+    const double ratio =
+        static_cast<double>(a.r.nodes) / static_cast<double>(std::max<std::uint64_t>(b.r.nodes, 1));
+    const char* same = a.r.limit || b.r.limit                               ? "-"
+                       : (a.r.nalezl == b.r.nalezl && a.r.Tahy == b.r.Tahy) ? "yes"
+                                                                            : "NO";
+    std::printf(
+        "%-18s %5d | %-6s %10llu %8.3f | %-6s %10llu %8.3f %9.1f | %s%8.0f %s\n", e.name.c_str(),
+        e.p.PocetZervin, Answer(a.r), static_cast<unsigned long long>(a.r.nodes), a.seconds,
+        Answer(b.r), static_cast<unsigned long long>(b.r.nodes), b.seconds,
+        static_cast<double>(b.r.tableBytes) / (1 << 20), a.r.limit ? ">" : " ", ratio, same);
+    std::fflush(stdout);
+  }
+  std::printf("peak resident memory of the whole run: %.1f MiB\n", MaxRssMiB());
+
+  // Cancel polling: the same fast search with a no-op hook and with the game's cancel test
+  // on a headless machine in fast polling.
+  const Pracovni p = Vacancy(kStandart, 4, 3);
+  double quiet = 0, polled = 0;
+  std::uint64_t nodes = 0;
+  for (int round = 0; round < 3; ++round) {
+    quiet += Solve(p, none, {}).seconds;
+    ResetGlobals();
+    platform::StartHeadless(platform::Script{});
+    platform::FastPolling fastPolling;
+    PollOnly hooks;
+    const Run r = Solve(p, hooks, {});
+    polled += r.seconds;
+    nodes = r.r.nodes;
+  }
+  std::printf(
+      "cancel polling on std37 hole 4,3 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
+      "cost %.1f %%\n",
+      static_cast<unsigned long long>(nodes), quiet, polled, 100.0 * (polled - quiet) / quiet);
+  return 0;
+}

@@ -1,0 +1,119 @@
+// The move list of the search built on one 64-bit word per cell code, for boards whose rows,
+// each with two empty columns of padding, fit in 64 bits (7 x 7 and smaller ones). It gives
+// the list the working board's ZjistiTahy gives, faster: the jumps of a position are four
+// shifted masks, the increment of a move is the difference of two such counts, and the
+// lonely-peg test is one mask of the 20 cells around every peg.
+#pragma once
+#include <bit>
+#include <cstdint>
+
+#include "solver/search.h"
+
+namespace solver {
+
+class Bity {
+ public:
+  static bool Fits(const Pracovni& p) { return (p.PoleSirka + 2) * p.PoleVyska <= 64; }
+
+  explicit Bity(const Pracovni& p) : S(p.PoleSirka + 2) {
+    for (int y = 1; y <= p.PoleVyska; ++y)
+      for (int x = 1; x <= p.PoleSirka; ++x) {
+        if (p.At(x, y) == 1) peg |= Bit(x, y);
+        if (p.At(x, y) == 2) empty |= Bit(x, y);
+      }
+  }
+
+  // The three cells of a move change: source and jumped cell empty, target a peg.
+  void Tah(const TahRec& t) {
+    const std::uint64_t m =
+        Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
+    peg ^= m;
+    empty ^= m;
+  }
+
+  // The same list as p.ZjistiTahy, p being the working board this mirrors.
+  void ZjistiTahy(const Pracovni& p, TTahy& Tahs, Word& PocTah) const {
+    // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
+    const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
+                                Into(peg, empty, 4)};
+    PocTah = 0;
+    for (std::uint64_t all = z[0] | z[1] | z[2] | z[3]; all != 0; all &= all - 1) {
+      const int b = std::countr_zero(all);
+      const int x = b % S, y = b / S + 1;
+      static constexpr int dx[4] = {-2, 0, 2, 0}, dy[4] = {0, -2, 0, 2};
+      for (int v = 0; v < 4; ++v)
+        if (z[v] >> b & 1)
+          Tahs[++PocTah] = TahRec{static_cast<Byte>(x + dx[v]), static_cast<Byte>(y + dy[v]),
+                                  static_cast<Byte>(x), static_cast<Byte>(y)};
+    }
+    // 2. and 3. The dead positions.
+    if (p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) {
+      PocTah = 0;
+      return;
+    }
+    if (p.PocetZervin % 3 == 0 && p.NesmyslneTahy()) {
+      PocTah = 0;
+      return;
+    }
+    // 4. and 5. The legal moves counted, and the mirror images pruned.
+    const int v = PocTah;
+    if (PocTah >= 2) p.OdeberSymetricke(Tahs, PocTah);
+    // 6. The mobility filter.
+    Shortint prir[kMaxTahu + 1];
+    int n = 0;
+    for (int i = 1; i <= PocTah; ++i) {
+      const TahRec t = Tahs[i];
+      const std::uint64_t m =
+          Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
+      const int inc = Count(peg ^ m, empty ^ m) - v;
+      if (p.PocetZervin > 2 && v + inc <= 0) continue;
+      Tahs[++n] = t;
+      prir[n] = static_cast<Shortint>(inc);
+    }
+    PocTah = static_cast<Word>(n);
+    // 7. Largest increment first, ties in list order.
+    for (int i = 2; i <= n; ++i) {
+      const TahRec t = Tahs[i];
+      const Shortint inc = prir[i];
+      int j = i - 1;
+      while (j >= 1 && prir[j] < inc) {
+        Tahs[j + 1] = Tahs[j];
+        prir[j + 1] = prir[j];
+        --j;
+      }
+      Tahs[j + 1] = t;
+      prir[j + 1] = inc;
+    }
+  }
+
+  // The number of legal moves of the position.
+  int Count(std::uint64_t pg, std::uint64_t em) const {
+    return std::popcount(Into(pg, em, 1)) + std::popcount(Into(pg, em, 2)) +
+           std::popcount(Into(pg, em, 3)) + std::popcount(Into(pg, em, 4));
+  }
+
+ private:
+  std::uint64_t Bit(int x, int y) const { return std::uint64_t{1} << ((y - 1) * S + x); }
+  static std::uint64_t Shift(std::uint64_t b, int by) { return by >= 0 ? b << by : b >> -by; }
+  // Empty holes that a peg reaches by a jump from side Smer. The padding columns hold no
+  // hole, so a shift along a row never finds a jump that wraps into the next row.
+  std::uint64_t Into(std::uint64_t pg, std::uint64_t em, int Smer) const {
+    const int step = Smer == 1 ? 1 : Smer == 2 ? S : Smer == 3 ? -1 : -S;
+    return em & Shift(pg, step) & Shift(pg, 2 * step);
+  }
+  // Cells with a peg among the 20 around them (the 5 x 5 square without centre and corners).
+  std::uint64_t Around(std::uint64_t pg) const {
+    std::uint64_t a = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx) {
+        if ((dx == 0 && dy == 0) || ((dx == 2 || dx == -2) && (dy == 2 || dy == -2))) continue;
+        a |= Shift(pg, dy * S + dx);
+      }
+    return a;
+  }
+
+  int S;  // bits per row: the width and two columns of padding
+  std::uint64_t peg = 0, empty = 0;
+};
+
+}  // namespace solver
