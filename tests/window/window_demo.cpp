@@ -1,6 +1,6 @@
 // A small program for the window harness: draws a fixed picture, shows the arrow pointer,
-// paints where the left button is held, and draws a mark for every key. Esc ends it with
-// exit code 3, a closed window (or SIGTERM) with 0.
+// paints where the left button is held, and draws a mark for every key; M opens a message
+// box. Esc ends it with exit code 3, a closed window (or SIGTERM) with 0.
 //
 //   window_demo                                  in a real window
 //   window_demo --headless OUT.png --scale S STEPS...
@@ -25,6 +25,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "steps.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ int Demo() {
     if (!KeyPressed()) continue;
     const char ch = ReadKey();
     if (ch == 27) return 3;
+    if (ch == 'm') {  // the kit's message box, drawn with the stroked font
+      Zprava("ZPRAVA Z OKNA", "Enter ji zavre");
+      continue;
+    }
     const Byte code = ch ? static_cast<Byte>(ch) : static_cast<Byte>(ReadKey());
     ZhasniKurzor();
     const int x = 120 + (marks % 20) * 20, y = 220 + (marks / 20) * 20;
