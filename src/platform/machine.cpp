@@ -17,7 +17,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 int g_fastPolling = 0;
 
 void ThrowIfQuitRequested() {
-  if (g_quit.exchange(false)) throw QuitRequested{};
+  // A plain load first: the solver's cancel test passes here once per explored move.
+  if (g_quit.load(std::memory_order_relaxed) && g_quit.exchange(false)) throw QuitRequested{};
 }
 }  // namespace
 

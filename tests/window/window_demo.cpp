@@ -1,6 +1,6 @@
 // A small program for the window harness: draws a fixed picture, shows the arrow pointer,
-// paints where the left button is held, and draws a mark for every key. Esc ends it with
-// exit code 3, a closed window (or SIGTERM) with 0.
+// paints where the left button is held, and draws a mark for every key; M opens a message
+// box. Esc ends it with exit code 3, a closed window (or SIGTERM) with 0.
 //
 //   window_demo                                  in a real window
 //   window_demo --headless OUT.png --scale S STEPS...
@@ -25,6 +25,7 @@
 #include "shell/globals.h"
 #include "shell/mouse.h"
 #include "steps.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ int Demo() {
     if (!KeyPressed()) continue;
     const char ch = ReadKey();
     if (ch == 27) return 3;
+    if (ch == 'm') {  // the kit's message box, drawn with the stroked font
+      Zprava("ZPRAVA Z OKNA", "Enter ji zavre");
+      continue;
+    }
     const Byte code = ch ? static_cast<Byte>(ch) : static_cast<Byte>(ReadKey());
     ZhasniKurzor();
     const int x = 120 + (marks % 20) * 20, y = 220 + (marks / 20) * 20;
@@ -96,7 +101,13 @@ int MeasurePolls() {
     platform::FastPolling on;
     fast = perPoll(5'000'000, [] { KeyPressed(); });
   }
-  std::printf("paced poll: %.3f ms, fast poll: %.1f ns\n", paced / 1e6, fast);
+  // The title's star: 421 copies of a 29 x 30 image.
+  std::vector<std::uint8_t> star(ImageSize(100, 92, 128, 121));
+  GetImage(100, 92, 128, 121, star.data());
+  int inter = 0;
+  const double copy = perPoll(421, [&] { PutImage(97 + ++inter, 92, star.data(), CopyPut); });
+  std::printf("paced poll: %.3f ms, fast poll: %.1f ns, image copy: %.3f ms\n", paced / 1e6, fast,
+              copy / 1e6);
   return 0;
 }
 

@@ -24,11 +24,12 @@
 namespace platform {
 namespace {
 
-constexpr Uint64 kFrameMs = 16;       // presentation at most about 60 times a second
-constexpr Uint64 kFastFrameMs = 100;  // while the solver runs, a present costs it a vsync
-constexpr Uint64 kFastPumpMs = 4;     // window events under FastPolling
-constexpr int kPollWaitMs = 2;        // the pause of one paced poll
-constexpr int kIdlePollWaitMs = 5;    // ... once nothing has happened for a while
+constexpr Uint64 kFrameMs = 16;              // presentation at most about 60 times a second
+constexpr Uint64 kFastFrameMs = 100;         // while the solver runs, a present costs it a vsync
+constexpr Uint64 kFastPumpMs = 4;            // window events under FastPolling
+constexpr unsigned kFastPollsPerClock = 32;  // ... whose clock is read every 32nd poll
+constexpr int kPollWaitMs = 2;               // the pause of one paced poll
+constexpr int kIdlePollWaitMs = 5;           // ... once nothing has happened for a while
 constexpr Uint64 kIdleAfterMs = 1000;
 constexpr auto kImageCopy = std::chrono::microseconds(2000);
 
@@ -113,14 +114,17 @@ class SdlBackend final : public Backend {
       if (!FastPollingOn()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollWaitMs));
       return;
     }
-    const Uint64 now = SDL_GetTicks64();
     if (FastPollingOn()) {
+      // Even the clock is read only every so many polls.
+      if (++fastPolls_ % kFastPollsPerClock != 0) return;
+      const Uint64 now = SDL_GetTicks64();
       if (now - lastPump_ < kFastPumpMs) return;
       lastPump_ = now;
       TakeEvents();
       PresentIfDue(now, kFastFrameMs);
       return;
     }
+    const Uint64 now = SDL_GetTicks64();
     lastPump_ = now;
     // An event ends the wait at once, so a longer wait when idle costs no input latency.
     const int wait = now - lastEvent_ < kIdleAfterMs ? kPollWaitMs : kIdlePollWaitMs;
@@ -239,7 +243,12 @@ class SdlBackend final : public Backend {
 
   void SetCaptured(bool on) {
     if (captured_ == on) return;
-    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 && on) return;
+    if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 || !on) {
+      // Without relative mode the motion events still carry relative motion: grab the
+      // pointer into the window and hide the desktop's pointer instead.
+      SDL_SetWindowGrab(window_, on ? SDL_TRUE : SDL_FALSE);
+      SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    }
     captured_ = on;
     restX_ = restY_ = 0;
     buttons_ = 0;
@@ -386,6 +395,7 @@ class SdlBackend final : public Backend {
   Uint64 lastPump_ = 0, lastPresent_ = 0, lastEvent_ = 0;
   bool captured_ = false, dirty_ = true;
   int buttons_ = 0;
+  unsigned fastPolls_ = 0;
   double restX_ = 0, restY_ = 0;
   std::uint64_t shownGeneration_ = ~0ull;
   PointerLook shownLook_{};
