@@ -7,6 +7,11 @@
 namespace platform {
 // A headless backend with the given script (StartHeadless, and the machine's default).
 std::unique_ptr<Backend> MakeHeadlessBackend(Script script, HeadlessOptions options);
+// The driver's position-and-buttons service: a poll that reads the buttons. The headless
+// backend takes scripted button changes only in such polls, so that a scripted click is
+// always seen by the screen that reads the pointer.
+void PointerPollPoint();
+bool InPointerPoll();
 // A poll that waits for input (ReadKey on an empty buffer): paced even under FastPolling.
 void WaitingPollPoint();
 // Delay's pass of time: the backend waits ms, then a pending quit is thrown.

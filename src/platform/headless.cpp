@@ -27,7 +27,7 @@ class HeadlessBackend final : public Backend {
     const bool fast = FastPollingOn();
     if (!fast) now_ += options_.pollMs;
     if (next_ < steps_.size()) {
-      if (now_ >= gate_) TakeStep();
+      if (now_ >= gate_ && (InPointerPoll() || !IsButtonStep(steps_[next_]))) TakeStep();
       return;
     }
     // A fast poll is a computation looking for a cancel, not a screen waiting for input:
@@ -42,6 +42,10 @@ class HeadlessBackend final : public Backend {
   std::size_t Pending() const { return steps_.size() - next_; }
 
  private:
+  static bool IsButtonStep(const Step& step) {
+    return step.kind == Step::kPress || step.kind == Step::kRelease;
+  }
+
   void TakeStep() {
     // The step is copied out first: a Call may start a new machine, destroying this one.
     Step step = steps_[next_++];

@@ -51,6 +51,22 @@ void PollPoint() {
   ThrowIfQuitRequested();
 }
 
+namespace {
+bool g_pointerPoll = false;
+}
+
+void PointerPollPoint() {
+  struct Mark {
+    Mark() { g_pointerPoll = true; }
+    ~Mark() { g_pointerPoll = false; }
+  } mark;
+  PollPoint();
+}
+
+bool InPointerPoll() {
+  return g_pointerPoll;
+}
+
 void WaitingPollPoint() {
   struct Suspend {
     int saved = std::exchange(g_fastPolling, 0);

@@ -60,7 +60,8 @@ bool FastPollingOn();
 struct ScriptEnded {};
 
 // One scripted input step. Steps run in order, at most one per poll; a Wait step holds the
-// following steps back until that much virtual time has passed.
+// following steps back until that much virtual time has passed. A button change (Press,
+// Release) waits for a poll of the pointer, so that the screen reading it sees every change.
 struct Step {
   enum Kind { kMove, kMoveBy, kPress, kRelease, kKey, kExtKey, kWait, kCall } kind;
   int a = 0, b = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/devices.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 
@@ -113,7 +114,7 @@ void Intr(Byte intno, Registers& regs) {
       --g_pointer.level;
       break;
     case 3:  // position and buttons; the program's poll
-      platform::PollPoint();
+      platform::PointerPollPoint();
       regs.bx = static_cast<Word>(g_pointer.buttons);
       regs.cx = static_cast<Word>(g_pointer.x);
       regs.dx = static_cast<Word>(g_pointer.y);

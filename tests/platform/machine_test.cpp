@@ -26,11 +26,21 @@ class Machine : public HeadlessTest {};
 TEST_F(Machine, OneStepPerPoll) {
   platform::StartHeadless(Script{}.Keys("ab").Move(10, 20).Press(2).Release());
   std::vector<std::size_t> pending;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 3; ++i) {
     platform::PollPoint();
     pending.push_back(platform::PendingSteps());
   }
-  EXPECT_EQ(pending, (std::vector<std::size_t>{4, 3, 2, 1, 0}));
+  // A button change waits for a poll of the pointer: a keyboard poll leaves it pending.
+  platform::PollPoint();
+  pending.push_back(platform::PendingSteps());
+  Integer stisk, x, y;
+  ZjistiKurzor(stisk, x, y);
+  EXPECT_EQ(stisk, 2);
+  pending.push_back(platform::PendingSteps());
+  ZjistiKurzor(stisk, x, y);
+  EXPECT_EQ(stisk, 0);
+  pending.push_back(platform::PendingSteps());
+  EXPECT_EQ(pending, (std::vector<std::size_t>{4, 3, 2, 2, 1, 0}));
   EXPECT_EQ(ReadKey(), 'a');
   EXPECT_EQ(ReadKey(), 'b');
   EXPECT_EQ(platform::Pointer().x, 10);
