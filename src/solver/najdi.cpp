@@ -61,6 +61,7 @@ class Klice {
           shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
         }
       if (!shape) continue;
+      slot_[g] = static_cast<int>(perms_.size());
       std::vector<int> perm(static_cast<std::size_t>(holes_));
       for (int y = 1; y <= H; ++y)
         for (int x = 1; x <= W; ++x) {
@@ -84,6 +85,18 @@ class Klice {
   }
 
   int Words() const { return words_; }
+
+  // The symmetries 1 to 5 of the move lists that the position has: those of the shape under
+  // which the position is its own image.
+  void Symetrie(TSym& sym) const {
+    sym[0] = false;
+    for (int k = 1; k <= 5; ++k) {
+      sym[k] = slot_[k] >= 0;
+      if (!sym[k]) continue;
+      const std::uint64_t* a = &images_[static_cast<std::size_t>(slot_[k]) * 4];
+      for (int w = 0; w < words_; ++w) sym[k] = sym[k] && a[w] == images_[w];
+    }
+  }
 
   // The peg at (x, y) appears or goes: every image changes one bit.
   void Flip(int x, int y) {
@@ -148,6 +161,7 @@ class Klice {
   }
 
   int index_[kPoleMax + 1][kPoleMax + 1] = {};
+  int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place in perms_, or -1
   int holes_ = 0, words_ = 1;
   std::vector<std::vector<int>> perms_;
   std::vector<std::uint64_t> images_;  // four words per image
@@ -322,9 +336,11 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
   // Steps 1 to 3 of a level; true when it has moves to try.
   auto enter = [&](Hladina& L) {
     ++r.nodes;
-    if (bity)
-      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu);
-    else
+    if (bity) {
+      TSym sym;
+      klice->Symetrie(sym);
+      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu, &sym);
+    } else
       s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
     nalezl = false;
     if (L.PocetTahu == 0) {
