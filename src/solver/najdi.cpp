@@ -11,7 +11,11 @@
 // work that cannot lead to a line:
 //   - A table of positions from which the search has already failed. The search from a
 //     position depends on nothing but the position, so it fails again, and the subtree is
-//     skipped as if searched at once (the caller still polls and blots as after any move).
+//     skipped as if searched at once: the level blots its number and takes the move back as
+//     after any failed move, but does not poll, since nothing was explored. Dead ends go
+//     into the table too; the table stops growing at its memory bound.
+//   - On boards up to 7 x 7 the move lists come from bit boards (bity.h), move for move the
+//     lists of the working board, and the list's symmetries from the position's images.
 //   - The table shares one entry among the images of a position under the symmetries of the
 //     board's shape. That is sound because success from a position is the same for all its
 //     images. By induction on the number of pegs: the lonely-peg and block cuts and the
