@@ -89,6 +89,19 @@ std::vector<Byte> BoardBytes(const BoardImage& img) {
   return b;
 }
 
+using Pieces = std::vector<std::vector<Byte>>;
+
+// The board as the file writes it, field by field: width, height, cell size, knob, then one
+// write per cell.
+void AddBoardPieces(const BoardImage& img, Pieces& pieces) {
+  const std::vector<Byte> b = BoardBytes(img);
+  pieces.push_back({b[0]});
+  pieces.push_back({b[1]});
+  pieces.push_back({b[2]});
+  pieces.push_back({b[3], b[4]});
+  for (std::size_t i = 5; i < b.size(); ++i) pieces.push_back({b[i]});
+}
+
 BoardImage BuiltInBoard() {
   BoardImage img;
   img.w = 7;
@@ -146,8 +159,7 @@ void ApplyBoard(const BoardImage& img) {
 
 // Writes the pieces to the temporary file and renames it over target. A failed write, close
 // or rename removes the temporary file and leaves the target as it was.
-bool SaveAtomically(const std::string& target, const std::vector<std::vector<Byte>>& pieces,
-                    const char* cannotCreate) {
+bool SaveAtomically(const std::string& target, const Pieces& pieces, const char* cannotCreate) {
   dos::File& f = G().FHra;
   if (f.Create(kSaveTempName, 1) != 0) FatalSave(cannotCreate);
   int err = 0;
@@ -217,11 +229,9 @@ Byte SouborType(const std::string& name) {
 bool UlozPole(const std::string& name) {
   BoardImage img = CurrentBoard();
   for (Byte& c : img.cells) c = c == 0 ? 0 : 1;
-  const std::vector<Byte> bytes = BoardBytes(img);
-  const std::vector<Byte> header(bytes.begin(), bytes.begin() + 5);
-  const std::vector<Byte> cells(bytes.begin() + 5, bytes.end());
-  if (!SaveAtomically(name + ".pol", {header, cells}, "ERROR BY SAVING ARRAY, PROGRAM HALTED"))
-    return false;
+  Pieces pieces;
+  AddBoardPieces(img, pieces);
+  if (!SaveAtomically(name + ".pol", pieces, "ERROR BY SAVING ARRAY, PROGRAM HALTED")) return false;
   G().AktualniNazevPole = Cut(name, NameOfFileMax);
   return true;
 }
@@ -236,11 +246,11 @@ bool UlozHru(const std::string& name) {
   std::vector<Byte> records(2 * static_cast<std::size_t>(n));
   g.Zaznam.Seek(0);
   if (n > 0) g.Zaznam.Read(records.data(), n);
-  const std::vector<Byte> board = BoardBytes(CurrentBoard());
-  const std::vector<Byte> header(board.begin(), board.begin() + 5);
-  const std::vector<Byte> cells(board.begin() + 5, board.end());
-  return SaveAtomically(name + ".hra", {count, records, header, cells},
-                        "ERROR BY SAVING GAME, PROGRAM HALTED");
+  Pieces pieces{count};
+  for (std::size_t i = 0; i < records.size(); i += 2)
+    pieces.push_back({records[i], records[i + 1]});
+  AddBoardPieces(CurrentBoard(), pieces);
+  return SaveAtomically(name + ".hra", pieces, "ERROR BY SAVING GAME, PROGRAM HALTED");
 }
 
 bool NahrajHru(const std::string& name) {

@@ -33,9 +33,15 @@ struct TPodTrz {
 const std::array<TPodTrz, ButCount + 1> Podtrz = {
     {{0, 0}, {10, 25}, {20, 32}, {8, 20}, {8, 20}, {60, 70}, {8, 15}}};
 
-Integer ButTop(int k) { return static_cast<Integer>(ButY1 + (k - 1) * (ButSize + ButMezi)); }
-Integer CellX0(int x) { return static_cast<Integer>(PocX + (x - 1) * (G().Velikost + Mezi)); }
-Integer CellY0(int y) { return static_cast<Integer>(PocY + (y - 1) * (G().Velikost + Mezi)); }
+Integer ButTop(int k) {
+  return static_cast<Integer>(ButY1 + (k - 1) * (ButSize + ButMezi));
+}
+Integer CellX0(int x) {
+  return static_cast<Integer>(PocX + (x - 1) * (G().Velikost + Mezi));
+}
+Integer CellY0(int y) {
+  return static_cast<Integer>(PocY + (y - 1) * (G().Velikost + Mezi));
+}
 
 // A cell of the board's shape (the marker value 200 and 0 are none).
 bool JePolicko(Byte x, Byte y) {
@@ -71,8 +77,10 @@ void ZmenBarvuCtverce(Byte zervinek, Byte x, Byte y, Byte color) {
   ZhasniKurzor();
   SetFillStyle(SolidFill, color);
   Bar(x0 + 2, y0 + 2, x0 + v - 2, y0 + v - 2);
-  if (zervinek == 1) Zervik(x0 + v / 2 - 8, y0 + v / 2 - 8);
-  else Zervik2(x0 + v / 2 - 8, y0 + v / 2 - 4);
+  if (zervinek == 1)
+    Zervik(x0 + v / 2 - 8, y0 + v / 2 - 8);
+  else
+    Zervik2(x0 + v / 2 - 8, y0 + v / 2 - 4);
   ZobrazKurzor();
 }
 
@@ -90,7 +98,9 @@ void ZmenBarvuButtonu(Byte ktery, Byte color, Byte colortext) {
   ZobrazKurzor();
 }
 
-void Zjisti() { ZjistiKurzor(G().Stisk, G().Hor, G().Ver); }
+void Zjisti() {
+  ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
+}
 
 // A jump made on the screen: recorded at once, and it ends any redo history.
 void Zaznamenej(Byte ox, Byte oy, Byte kx, Byte ky) {
@@ -116,13 +126,26 @@ class Obrazovka {
 
 void Obrazovka::Akce(Byte cudl) {
   switch (cudl) {
-    case 1: Stop = true; break;
-    case 2: OTahZpet(); break;
-    case 3: VsechnoZpet(); break;
-    case 4: SearchForEnd(); break;
-    case 5: OTahDopredu(); break;
-    case 6: JedDoKonce(); break;
-    default: break;
+    case 1:
+      Stop = true;
+      break;
+    case 2:
+      OTahZpet();
+      break;
+    case 3:
+      VsechnoZpet();
+      break;
+    case 4:
+      SearchForEnd();
+      break;
+    case 5:
+      OTahDopredu();
+      break;
+    case 6:
+      JedDoKonce();
+      break;
+    default:
+      break;
   }
 }
 
@@ -250,13 +273,26 @@ bool Obrazovka::Run() {
       char ch = 0;
       ReadChar(ch);
       switch (ch) {
-        case 'H': Stop = true; break;
-        case 'O': Akce(2); break;
-        case 'V': Akce(3); break;
-        case 'L': Akce(4); break;
-        case 'D': Akce(5); break;
-        case 'J': Akce(6); break;
-        default: break;
+        case 'H':
+          Stop = true;
+          break;
+        case 'O':
+          Akce(2);
+          break;
+        case 'V':
+          Akce(3);
+          break;
+        case 'L':
+          Akce(4);
+          break;
+        case 'D':
+          Akce(5);
+          break;
+        case 'J':
+          Akce(6);
+          break;
+        default:
+          break;
       }
     }
   } while (!Stop);

@@ -48,8 +48,10 @@ void Zmen1az6(Byte Mist, Byte Cislo) {
 void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit) {
   const Byte d = MS().Dilek;
   ZhasniKurzor();
-  if (nakreslit) SetColor(14);
-  else SetColor(Cell(x + 1, y + 1) == 0 ? 0 : 3);
+  if (nakreslit)
+    SetColor(14);
+  else
+    SetColor(Cell(x + 1, y + 1) == 0 ? 0 : 3);
   SetLineStyle(SolidLn, 0, ThickWidth);
   Rectangle(120 + d * x + 2, 220 + d * y + 2, 120 + d * (x + 1) - 2, 220 + d * (y + 1) - 2);
   ZobrazKurzor();
@@ -68,17 +70,33 @@ void VelikostSipky() {
       g.HraPoprve = true;
     }
     switch (poz) {
-      case 1: if (g.PoleSirka > 3) --g.PoleSirka; break;
-      case 2: if (g.PoleSirka < PoleMax) ++g.PoleSirka; break;
-      case 3: if (g.PoleVyska > 3) --g.PoleVyska; break;
-      case 4: if (g.PoleVyska < PoleMax) ++g.PoleVyska; break;
-      case 5: if (g.Velikost > MinRozmer) --g.Velikost; break;
-      case 6: if (g.Velikost < MaxRozmer) ++g.Velikost; break;
-      default: break;
+      case 1:
+        if (g.PoleSirka > 3) --g.PoleSirka;
+        break;
+      case 2:
+        if (g.PoleSirka < PoleMax) ++g.PoleSirka;
+        break;
+      case 3:
+        if (g.PoleVyska > 3) --g.PoleVyska;
+        break;
+      case 4:
+        if (g.PoleVyska < PoleMax) ++g.PoleVyska;
+        break;
+      case 5:
+        if (g.Velikost > MinRozmer) --g.Velikost;
+        break;
+      case 6:
+        if (g.Velikost < MaxRozmer) ++g.Velikost;
+        break;
+      default:
+        break;
     }
-    if (poz <= 2) Zmen1az6(1, g.PoleSirka);
-    else if (poz <= 4) Zmen1az6(3, g.PoleVyska);
-    else Zmen1az6(5, g.Velikost);
+    if (poz <= 2)
+      Zmen1az6(1, g.PoleSirka);
+    else if (poz <= 4)
+      Zmen1az6(3, g.PoleVyska);
+    else
+      Zmen1az6(5, g.Velikost);
     if (rozmer) {
       NewPole();
       VyprazdniZaznam();

@@ -17,11 +17,11 @@
 #include "ui/message.h"
 
 // The editing controls, in editor.cpp; each runs while the left button is held on its control.
-void VelikostSipky();   // 1..6: width, height and cell-size arrows
-void CitlivostSipky();  // 7..8: slider arrows
-void TahniJezdec();     // 9: dragging the knob
-void PlusMinusTlac();   // 17: "+-"
-void MalujPolicka();    // 18: painting preview cells
+void VelikostSipky();    // 1..6: width, height and cell-size arrows
+void CitlivostSipky();   // 7..8: slider arrows
+void TahniJezdec();      // 9: dragging the knob
+void PlusMinusTlac();    // 17: "+-"
+void MalujPolicka();     // 18: painting preview cells
 void NastavCitlivost();  // DefCitlivost from the knob's position
 
 const std::array<TMisto, MaxButton + 1> Misto = {{
@@ -46,7 +46,16 @@ const std::array<TMisto, MaxButton + 1> Misto = {{
 }};
 
 const std::array<TPodtrzitko, 17> Podtrzitka = {{
-    {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
+    {},
     {74, 88},  // HRA: H
     {61, 75},  // KONEC: K
     {38, 52},  // ULOZ POLE: U
@@ -59,7 +68,9 @@ const std::array<TPodtrzitko, 17> Podtrzitka = {{
 namespace {
 
 // Controls drawn as buttons (everything but the slider track).
-bool IsButton(Byte poz) { return (poz >= 1 && poz <= 8) || (poz >= 10 && poz <= 17); }
+bool IsButton(Byte poz) {
+  return (poz >= 1 && poz <= 8) || (poz >= 10 && poz <= 17);
+}
 
 void KnobFace(Byte color) {
   const TMisto& k = G().MysCit;
@@ -81,30 +92,49 @@ void Akce(Byte poz) {
     case 10:
       if (Hra()) NakresliMenu();
       break;
-    case 11: Ukoncit(); break;
-    case 12: UlozitCo(false); break;
-    case 13: NahrajCo(false); break;
-    case 14: UlozitCo(true); break;
-    case 15: NahrajCo(true); break;
+    case 11:
+      Ukoncit();
+      break;
+    case 12:
+      UlozitCo(false);
+      break;
+    case 13:
+      NahrajCo(false);
+      break;
+    case 14:
+      UlozitCo(true);
+      break;
+    case 15:
+      NahrajCo(true);
+      break;
     case 16:
       if (PrehrajHru()) NakresliMenu();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
 // The button a hot key starts, 0 for none.
 Byte HotKey(char ch) {
   switch (ch) {
-    case 'H': return 10;
+    case 'H':
+      return 10;
     case 'K':
-    case Esc: return 11;
-    case 'U': return 12;
-    case 'N': return 13;
-    case 'L': return 14;
-    case 'A': return 15;
-    case 'P': return 16;
-    default: return 0;
+    case Esc:
+      return 11;
+    case 'U':
+      return 12;
+    case 'N':
+      return 13;
+    case 'L':
+      return 14;
+    case 'A':
+      return 15;
+    case 'P':
+      return 16;
+    default:
+      return 0;
   }
 }
 
@@ -116,12 +146,18 @@ void Pass() {
   GetOblast(g.Hor, g.Ver, m.pozice, m.PoX, m.PoY);
 
   if (m.pozice != m.PoziceOld || m.PoX != m.PoxOld || m.PoY != m.PoYOld) {
-    if (IsButton(m.PoziceOld)) ZmenBarvuTlacitka(m.PoziceOld, 9, 14);
-    else if (m.PoziceOld == 9) KnobFace(9);
-    else if (m.PoziceOld == 18) ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);
-    if (IsButton(m.pozice)) ZmenBarvuTlacitka(m.pozice, 1, 14);
-    else if (m.pozice == 9) KnobFace(1);
-    else if (m.pozice == 18) ZmenBarvuPolicka(m.PoX, m.PoY, true);
+    if (IsButton(m.PoziceOld))
+      ZmenBarvuTlacitka(m.PoziceOld, 9, 14);
+    else if (m.PoziceOld == 9)
+      KnobFace(9);
+    else if (m.PoziceOld == 18)
+      ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);
+    if (IsButton(m.pozice))
+      ZmenBarvuTlacitka(m.pozice, 1, 14);
+    else if (m.pozice == 9)
+      KnobFace(1);
+    else if (m.pozice == 18)
+      ZmenBarvuPolicka(m.PoX, m.PoY, true);
   }
 
   if (g.Stisk == 1) {

@@ -11,6 +11,8 @@ std::unique_ptr<Backend> MakeHeadlessBackend(Script script, HeadlessOptions opti
 void WaitingPollPoint();
 // Delay's pass of time: the backend waits ms, then a pending quit is thrown.
 void WaitPoint(unsigned ms);
+// True when a quit was requested and the next poll will throw it (a backend cuts waits short).
+bool QuitPending();
 // The console attribute of a fresh machine (light grey on black).
 void ResetConsole();
 }  // namespace platform

@@ -321,18 +321,18 @@ int Rename(std::string_view from, std::string_view to) {
 }
 
 int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) {
-  rec.pattern = std::string(pattern);
+  // The directory is read once, as it stands now; sorted, the order is fixed.
+  rec.found.clear();
+  for (Found& f : Search(pattern)) rec.found.emplace_back(std::move(f.name), f.size);
   rec.attr = attr;
   rec.next = 0;
   return FindNext(rec);
 }
 
 int FindNext(SearchRec& rec) {
-  // The directory is read again on every call; sorted, the order stays fixed.
-  const std::vector<Found> found = Search(rec.pattern);
-  if (rec.next >= found.size()) return kNoMoreFiles;
-  rec.name = found[rec.next].name;
-  rec.size = found[rec.next].size;
+  if (rec.next >= rec.found.size()) return kNoMoreFiles;
+  rec.name = rec.found[rec.next].first;
+  rec.size = rec.found[rec.next].second;
   rec.attr = Archive;
   ++rec.next;
   return 0;

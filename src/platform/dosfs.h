@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -78,9 +80,9 @@ struct SearchRec {
   Byte attr = 0;
   std::int32_t size = 0;
   std::string name;  // at most 12 characters, capitals
-  // internal
+  // internal: the matches as FindFirst found them, and the next one to return
+  std::vector<std::pair<std::string, std::int32_t>> found;
   std::size_t next = 0;
-  std::string pattern;
 };
 // Returns 0 and the first match, or 18 (no more files).
 int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec);

@@ -10,9 +10,9 @@
 namespace platform::fonts {
 
 struct StrokeGlyph {
-  std::int8_t left, right;   // bearings: the glyph occupies left..right
-  std::uint16_t offset;      // first coordinate in the font's vertex table
-  std::uint16_t count;       // number of vertices; a vertex (-128, -128) lifts the pen
+  std::int8_t left, right;  // bearings: the glyph occupies left..right
+  std::uint16_t offset;     // first coordinate in the font's vertex table
+  std::uint16_t count;      // number of vertices; a vertex (-128, -128) lifts the pen
 };
 
 struct StrokeFont {
@@ -52,7 +52,8 @@ int ToPixels(int units, Ratio r);
 // The advance of character c in font units. Character 219 is a solid block; characters without
 // a glyph advance like a space.
 int AdvanceOf(const StrokeFont& font, unsigned char c);
-// The solid block (character 219) in font units: x from 0 to its advance, y kBlockTop..kBlockBottom.
+// The solid block (character 219) in font units: x from 0 to its advance, y
+// kBlockTop..kBlockBottom.
 constexpr unsigned char kBlockChar = 219;
 constexpr int kBlockAdvance = 42;
 constexpr int kBlockTop = kCapTop - 3;

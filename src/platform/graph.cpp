@@ -68,7 +68,9 @@ Device& Dev() {
   return *d;
 }
 
-void Changed() { ++Dev().generation; }
+void Changed() {
+  ++Dev().generation;
+}
 
 inline void Plot(int x, int y, int c) {
   if (unsigned(x) < unsigned(kScreenW) && unsigned(y) < unsigned(kScreenH))
@@ -119,7 +121,9 @@ void DrawLine(int x1, int y1, int x2, int y2) {
 
 // ---- Text ----
 
-int BitmapScale() { return std::max<int>(Dev().size, 1); }
+int BitmapScale() {
+  return std::max<int>(Dev().size, 1);
+}
 
 int StrokeUnits(const std::string& text) {
   const auto& f = platform::fonts::StrokeFontOf(Dev().font);
@@ -141,9 +145,12 @@ int TextH() {
 
 int HorizontalStart(int x, int w) {
   switch (Dev().hjust) {
-    case CenterText: return x - w / 2;
-    case RightText: return x - w;
-    default: return x;
+    case CenterText:
+      return x - w / 2;
+    case RightText:
+      return x - w;
+    default:
+      return x;
   }
 }
 
@@ -188,8 +195,10 @@ void StrokeText(int x, int y, const std::string& text) {
           continue;
         }
         int qx = X(pen + v[0] - g->left), qy = Y(v[1]);
-        if (down) ThinLine(px, py, qx, qy, c);
-        else if (i + 1 == g->count || v[2] == kPenUp) Plot(qx, qy, c);  // a lone dot
+        if (down)
+          ThinLine(px, py, qx, qy, c);
+        else if (i + 1 == g->count || v[2] == kPenUp)
+          Plot(qx, qy, c);  // a lone dot
         px = qx;
         py = qy;
         down = true;
@@ -205,9 +214,15 @@ namespace platform {
 
 const std::uint8_t kDefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-const std::uint8_t* Framebuffer() { return Dev().fb; }
-const std::uint8_t* PaletteRegisters() { return Dev().palette; }
-std::uint64_t FrameGeneration() { return Dev().generation; }
+const std::uint8_t* Framebuffer() {
+  return Dev().fb;
+}
+const std::uint8_t* PaletteRegisters() {
+  return Dev().palette;
+}
+std::uint64_t FrameGeneration() {
+  return Dev().generation;
+}
 
 std::uint32_t RgbOfColourValue(std::uint8_t v) {
   auto level = [v](int hi, int lo) {
@@ -242,7 +257,9 @@ Integer GraphResult() {
   return r;
 }
 
-void CloseGraph() { platform::CurrentBackend().Close(); }
+void CloseGraph() {
+  platform::CurrentBackend().Close();
+}
 
 void ClearDevice() {
   std::memset(Dev().fb, 0, sizeof Dev().fb);
@@ -250,14 +267,20 @@ void ClearDevice() {
   Changed();
 }
 
-void SetColor(Word color) { Dev().color = color & 15; }
-Word GetColor() { return Dev().color; }
+void SetColor(Word color) {
+  Dev().color = color & 15;
+}
+Word GetColor() {
+  return Dev().color;
+}
 
 void SetLineStyle(Word /*style*/, Word /*pattern*/, Word thickness) {
   Dev().thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
 }
 
-void SetFillStyle(Word /*pattern*/, Word color) { Dev().fillColor = color & 15; }
+void SetFillStyle(Word /*pattern*/, Word color) {
+  Dev().fillColor = color & 15;
+}
 
 void Bar(Integer x1, Integer y1, Integer x2, Integer y2) {
   FillRect(x1, y1, x2, y2, Dev().fillColor);
@@ -306,14 +329,15 @@ void Arc(Integer x, Integer y, Word stangle, Word endangle, Word radius) {
   const long lo2 = (2 * r - w) < 0 ? 0 : lo * lo, hi2 = hi * hi;
   const int reach = r + (thick ? 2 : 1);
   const int c = Dev().color;
-  for (int dy = -reach; dy <= reach; ++dy) {
+  // Only the part of the bounding square that lies on the screen is visited.
+  const int dyFrom = std::max(-reach, -int(y)), dyTo = std::min(reach, kScreenH - 1 - y);
+  const int dxFrom = std::max(-reach, -int(x)), dxTo = std::min(reach, kScreenW - 1 - x);
+  for (int dy = dyFrom; dy <= dyTo; ++dy) {
     int py = y + dy;
-    if (py < 0 || py >= kScreenH) continue;
-    for (int dx = -reach; dx <= reach; ++dx) {
+    for (int dx = dxFrom; dx <= dxTo; ++dx) {
       long d2 = 4L * (long(dx) * dx + long(dy) * dy);
       if (d2 < lo2 || d2 >= hi2) continue;
       int px = x + dx;
-      if (px < 0 || px >= kScreenW) continue;
       double a = (dx == 0 && dy == 0) ? start : std::atan2(-double(dy), double(dx)) * 180.0 / M_PI;
       double rel = a - start;
       while (rel < 0) rel += 360;
@@ -329,8 +353,18 @@ void FloodFill(Integer sx, Integer sy, Word border) {
   const std::uint8_t b = border & 15, fill = d.fillColor;
   auto fillable = [&](int i) { return d.fb[i] != b; };
   if (sx < 0 || sx >= kScreenW || sy < 0 || sy >= kScreenH || !fillable(sy * kScreenW + sx)) return;
-  static std::vector<std::uint8_t> seen;
-  seen.assign(std::size_t(kScreenW) * kScreenH, 0);
+  // Pixels visited by this fill carry its stamp, so nothing needs clearing between fills.
+  static std::vector<std::uint32_t> seenBy(std::size_t(kScreenW) * kScreenH, 0);
+  static std::uint32_t stamp = 0;
+  if (++stamp == 0) {
+    std::fill(seenBy.begin(), seenBy.end(), 0);
+    stamp = 1;
+  }
+  struct Seen {
+    std::uint32_t* at;
+    std::uint32_t stamp;
+    bool operator[](int i) const { return at[i] == stamp; }
+  } seen{seenBy.data(), stamp};
   std::vector<std::pair<int, int>> stack{{sx, sy}};
   while (!stack.empty()) {
     auto [x, y] = stack.back();
@@ -340,7 +374,7 @@ void FloodFill(Integer sx, Integer sy, Word border) {
     int l = x, r = x;
     while (l > 0 && !seen[row + l - 1] && fillable(row + l - 1)) --l;
     while (r < kScreenW - 1 && !seen[row + r + 1] && fillable(row + r + 1)) ++r;
-    std::memset(&seen[row + l], 1, r - l + 1);
+    std::fill(seen.at + row + l, seen.at + row + r + 1, stamp);
     std::memset(&d.fb[row + l], fill, r - l + 1);
     for (int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;
@@ -368,7 +402,9 @@ Word GetPixel(Integer x, Integer y) {
 
 namespace {
 constexpr long kImageHeader = 4;
-long ImageBytes(long w, long h) { return kImageHeader + (w + 1) / 2 * h; }
+long ImageBytes(long w, long h) {
+  return kImageHeader + (w + 1) / 2 * h;
+}
 }  // namespace
 
 Word ImageSize(Integer x1, Integer y1, Integer x2, Integer y2) {
@@ -388,10 +424,14 @@ void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* bitmap) {
   out[3] = std::uint8_t(h >> 8);
   std::uint8_t* p = out + kImageHeader;
   const int rowBytes = (w + 1) / 2;
+  const std::uint8_t* fb = Dev().fb;
   for (int j = 0; j < h; ++j, p += rowBytes) {
     std::memset(p, 0, rowBytes);
-    for (int i = 0; i < w; ++i) {
-      std::uint8_t v = std::uint8_t(GetPixel(Integer(ax + i), Integer(ay + j)));
+    const int y = ay + j;
+    if (y < 0 || y >= kScreenH) continue;
+    const std::uint8_t* src = fb + y * kScreenW;
+    for (int i = std::max(0, -ax), end = std::min(w, kScreenW - ax); i < end; ++i) {
+      std::uint8_t v = src[ax + i];
       p[i / 2] |= (i & 1) ? v : std::uint8_t(v << 4);
     }
   }
@@ -403,11 +443,12 @@ void PutImage(Integer x, Integer y, const void* bitmap, Word /*mode*/) {
   const std::uint8_t* p = in + kImageHeader;
   const int rowBytes = (w + 1) / 2;
   for (int j = 0; j < h; ++j, p += rowBytes) {
-    int py = y + j;
+    const int py = y + j;
     if (py < 0 || py >= kScreenH) continue;
-    for (int i = 0; i < w; ++i) {
+    std::uint8_t* dst = Dev().fb + py * kScreenW;
+    for (int i = std::max(0, -int(x)), end = std::min(w, kScreenW - x); i < end; ++i) {
       std::uint8_t b = p[i / 2];
-      Plot(x + i, py, (i & 1) ? (b & 15) : (b >> 4));
+      dst[x + i] = (i & 1) ? (b & 15) : (b >> 4);
     }
   }
   Changed();
@@ -426,13 +467,19 @@ void SetTextJustify(Word horiz, Word vert) {
 }
 
 void OutTextXY(Integer x, Integer y, const std::string& text) {
-  if (Dev().font == DefaultFont) BitmapText(x, y, text);
-  else StrokeText(x, y, text);
+  if (Dev().font == DefaultFont)
+    BitmapText(x, y, text);
+  else
+    StrokeText(x, y, text);
   Changed();
 }
 
-Word TextWidth(const std::string& text) { return Word(TextW(text)); }
-Word TextHeight(const std::string& /*text*/) { return Word(TextH()); }
+Word TextWidth(const std::string& text) {
+  return Word(TextW(text));
+}
+Word TextHeight(const std::string& /*text*/) {
+  return Word(TextH());
+}
 
 void SetPaletteRegister(Byte entry, Byte value) {
   if (entry > 15) return;

@@ -41,6 +41,10 @@ void RequestQuit() {
   g_quit = true;
 }
 
+bool QuitPending() {
+  return g_quit;
+}
+
 void PollPoint() {
   CurrentBackend().Poll();
   ThrowIfQuitRequested();

@@ -30,13 +30,13 @@ class LoadDialogTest : public HeadlessTest {
     VytvorZaznam();
   }
   static bool Load(bool hru, Script s) {
-    return RunHeadless(std::move(s), [hru] {
+    return RunHeadless(Padded(std::move(s)), [hru] {
       NakresliMenu();
       NahrajCo(hru);
     });
   }
   static bool Save(bool hru, Script s) {
-    return RunHeadless(std::move(s), [hru] {
+    return RunHeadless(Padded(std::move(s)), [hru] {
       NakresliMenu();
       UlozitCo(hru);
     });
@@ -75,7 +75,7 @@ TEST_F(LoadDialogTest, SavedBoardLoadsBackWithItsDisplaysAndSensitivity) {
   ASSERT_TRUE(Save(false, Script().Keys("tvar").Key(13)));
   SetBoard({"ooooooo", "ooooooo", "ooooooo", "ooooooo", "ooooooo", "ooooooo"}, 60, 212);
   G().AktualniNazevPole = "JINE";
-  ASSERT_TRUE(Load(false, Script().Move(kRowX, RowY(1)).Press().Release()));
+  ASSERT_TRUE(Load(false, Tapped(kRowX, RowY(1))));
   EXPECT_EQ(G().PoleSirka, 5);
   EXPECT_EQ(G().PoleVyska, 4);
   EXPECT_EQ(G().Velikost, 27);
@@ -116,7 +116,7 @@ TEST_F(LoadDialogTest, SavedGameLoadsAfterANewStartAndUndoesToTheStart) {
   ResetMenuState();
   CtiStandart();
   VytvorZaznam();
-  ASSERT_TRUE(Load(true, Script().Click(kRowX, RowY(1))));
+  ASSERT_TRUE(Load(true, Tapped(kRowX, RowY(1))));
   EXPECT_EQ(G().AktualniNazevHry, "HRA1");
   EXPECT_EQ(G().PoziceZaznam, 5);
   EXPECT_FALSE(G().HraPoprve);
@@ -145,18 +145,19 @@ TEST_F(LoadDialogTest, EightFilesScrollByOne) {
   bool up0 = true, down0 = false, up1 = false, down1 = true;
   std::vector<std::vector<std::uint8_t>> before(8), after(8);
   Script s;
-  s.Move(320, 240).Wait(20).Call([&] {
+  s.Move(200, 240).Wait(20).Call([&] {
     up0 = UpArrow();
     down0 = DownArrow();
     for (int k = 1; k <= 7; ++k) before[k] = RowText(k);
   });
   // The down arrow; a second click does nothing once the last name shows.
-  s.Click(320, 403).Click(320, 403).Move(200, 60).Wait(20).Call([&] {
+  Tap(Tap(s, 320, 403), 320, 403).Move(200, 60).Wait(20).Call([&] {
+    Snapshot("load-scrolled");
     up1 = UpArrow();
     down1 = DownArrow();
     for (int k = 1; k <= 7; ++k) after[k] = RowText(k);
   });
-  s.Click(kRowX, RowY(7));
+  Tap(s, kRowX, RowY(7));
   ASSERT_TRUE(Load(false, s));
   EXPECT_FALSE(up0);
   EXPECT_TRUE(down0);
@@ -175,9 +176,10 @@ TEST_F(LoadDialogTest, MoreThan255FilesAreListedWhole) {
     BoardFile(name, 3, 3 + (i == 300), 25, 200);
   }
   Script s;
-  for (int i = 0; i < 300 - 7; ++i) s.Click(320, 403);
+  for (int i = 0; i < 300 - 7; ++i) Tap(s, 320, 403);
   bool down = true;
-  s.Wait(20).Call([&] { down = DownArrow(); }).Click(kRowX, RowY(7));
+  s.Wait(20).Call([&] { down = DownArrow(); });
+  Tap(s, kRowX, RowY(7));
   ASSERT_TRUE(Load(false, s));
   EXPECT_FALSE(down);
   EXPECT_EQ(G().AktualniNazevPole, "F300");
@@ -194,7 +196,7 @@ TEST_F(LoadDialogTest, RowFollowsThePointerAndAPressCountsWhereItWent) {
     unlit = Px(250, RowY(1));
     litAgain = Px(250, RowY(2));
   });
-  s.Press().Move(200, 300).Release();
+  s.Press().Wait(5).Move(200, 300).Wait(5).Release().Wait(5);
   ASSERT_TRUE(Load(false, s));
   EXPECT_EQ(lit, 4);
   EXPECT_EQ(unlit, 9);
@@ -212,7 +214,7 @@ TEST_F(LoadDialogTest, CancelChangesNothing) {
   const Case cases[] = {
       {"Esc", [](Script& s) { s.Key(27); }},
       {"z", [](Script& s) { s.Key('z'); }},
-      {"ZRUSIT", [](Script& s) { s.Click(425, 240); }},
+      {"ZRUSIT", [](Script& s) { Tap(s, 425, 240); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -223,7 +225,7 @@ TEST_F(LoadDialogTest, CancelChangesNothing) {
     // Keys that do nothing: Enter, a cursor key, another letter.
     s.Key(13).ExtKey(80).Key('q');
     c.steps(s);
-    ASSERT_TRUE(RunHeadless(s, [&] {
+    ASSERT_TRUE(RunHeadless(Padded(s), [&] {
       NakresliMenu();
       platform::PollPoint();
       NahrajCo(false);
@@ -251,11 +253,10 @@ TEST_F(LoadDialogTest, DamagedFileIsRefusedWithNothingChanged) {
     const int knob = G().MysCit.x1;
     std::vector<std::uint8_t> menu, shown, after;
     Script s;
-    s.Call([&] { menu = WholeScreen(); }).Click(kRowX, RowY(1)).Wait(20).Call([&] {
-      shown = MessageText();
-    });
+    s.Call([&] { menu = WholeScreen(); });
+    Tap(s, kRowX, RowY(1)).Wait(20).Call([&] { shown = MessageText(); });
     s.Key(13);
-    ASSERT_TRUE(RunHeadless(s, [&] {
+    ASSERT_TRUE(RunHeadless(Padded(s), [&] {
       NakresliMenu();
       platform::PollPoint();
       NahrajCo(hru);

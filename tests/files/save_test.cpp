@@ -23,7 +23,7 @@ class SaveDialogTest : public HeadlessTest {
   }
   // Opens the dialog over the main menu.
   static bool Save(bool hru, Script s) {
-    return RunHeadless(std::move(s), [hru] {
+    return RunHeadless(Padded(std::move(s)), [hru] {
       NakresliMenu();
       UlozitCo(hru);
     });
@@ -107,14 +107,15 @@ TEST_F(SaveDialogTest, ButtonsCountWhereReleasedAndAltZCancels) {
   G().AktualniNazevPole = "NOVY";
   bool open = false;
   Script s;
-  s.Move(200, 275).Press().Move(320, 200).Release().Wait(20).Call([&] { open = WindowOpen(); });
+  s.Move(200, 275).Press().Wait(5).Move(320, 200).Wait(5).Release().Wait(20).Call(
+      [&] { open = WindowOpen(); });
   s.ExtKey(platform::scan::AltLetter['Z' - 'A']);
   ASSERT_TRUE(Save(false, s));
   EXPECT_TRUE(open);
   EXPECT_FALSE(Exists("NOVY.pol"));
-  ASSERT_TRUE(Save(false, Script().Click(440, 275)));
+  ASSERT_TRUE(Save(false, Tapped(440, 275)));
   EXPECT_FALSE(Exists("NOVY.pol"));
-  ASSERT_TRUE(Save(false, Script().Click(200, 275)));
+  ASSERT_TRUE(Save(false, Tapped(200, 275)));
   EXPECT_TRUE(Exists("NOVY.pol"));
 }
 
@@ -126,8 +127,8 @@ TEST_F(SaveDialogTest, OverwriteQuestion) {
   };
   const Case cases[] = {
       {"A", [](Script& s) { s.Key('a'); }, true, true},
-      {"right button on ANO", [](Script& s) { s.Move(200, 365).Press(2).Release(); }, true, true},
-      {"click on NE, then Esc", [](Script& s) { s.Click(440, 365).Wait(20).Key(27); }, false, true},
+      {"right button on ANO", [](Script& s) { Tap(s, 200, 365, 2); }, true, true},
+      {"click on NE, then Esc", [](Script& s) { Tap(s, 440, 365).Wait(20).Key(27); }, false, true},
       {"N, then Esc", [](Script& s) { s.Key('n').Wait(20).Key(27); }, false, true},
       {"Enter does nothing", [](Script& s) { s.Key(13).Wait(50); }, false, false},
   };
@@ -181,10 +182,11 @@ TEST_F(SaveDialogTest, FailedWriteKeepsOldFileAndDialog) {
   Script s;
   s.Wait(20).Call([&] {
     before = Field();
-    dos::testing::FailWritesAfter(2);
+    dos::testing::FailWritesAfter(0);
   });
   s.Key(13).Wait(20).Key('a').Wait(20).Call([&] {
     shown = MessageText();
+    Snapshot("save-failed");
     dos::testing::ClearFaults();
   });
   s.Key(13).Wait(20).Call([&] {

@@ -1,12 +1,14 @@
 // Text placement of the built-in fonts: the hot-key underlines of the captions must stand under
 // their letters, stroked capitals must sit between the caption's y and its underline, and the
 // solid block must blot out a progress number.
+#include "platform/fonts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/fonts.h"
 #include "platform/graph.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -29,10 +31,7 @@ InkBox Ink(int colour = -1) {
   return b;
 }
 
-class FontTest : public ::testing::Test {
- protected:
-  void SetUp() override { platform::ResetDevice(); }
-};
+class FontTest : public HeadlessTest {};
 
 struct Underlined {
   std::string caption;
@@ -72,8 +71,8 @@ TEST_F(FontTest, UnderlinesStandUnderTheirLetters) {
     EXPECT_GE(mid, u.underX1) << "letter ink " << letter.x1 << ".." << letter.x2;
     EXPECT_LE(mid, u.underX2) << "letter ink " << letter.x1 << ".." << letter.x2;
     const int overlap = std::min(letter.x2, u.underX2) - std::max(letter.x1, u.underX1) + 1;
-    EXPECT_GE(2 * overlap, letter.x2 - letter.x1 + 1) << "letter ink " << letter.x1 << ".."
-                                                      << letter.x2;
+    EXPECT_GE(2 * overlap, letter.x2 - letter.x1 + 1)
+        << "letter ink " << letter.x1 << ".." << letter.x2;
   }
 }
 
@@ -174,12 +173,27 @@ TEST_F(FontTest, SolidBlockCoversATwoDigitNumber) {
   }
 }
 
+// The solver's progress row puts a level every 25 pixels: two-digit numbers must not touch.
+TEST_F(FontTest, ProgressNumbersTwentyFivePixelsApartStayApart) {
+  for (const char* number : {"88", "20", "19", "44"}) {
+    SCOPED_TRACE(number);
+    platform::ResetDevice();
+    SetTextStyle(ComplexFont, HorizDir, 1);
+    SetTextJustify(LeftText, CenterText);
+    SetColor(14);
+    OutTextXY(60, 230, number);
+    const InkBox ink = Ink(14);
+    EXPECT_GE(ink.x1, 60);
+    EXPECT_LT(ink.x2, 60 + 25 - 1);  // at least one blank column before the next number
+  }
+}
+
 // Character 219 is a solid block in every font and size; the bitmap font's arrows are arrows.
 TEST_F(FontTest, BlockAndArrowGlyphs) {
   struct Case {
     int font, size;
-  } cases[] = {{DefaultFont, 1}, {DefaultFont, 3}, {TriplexScrFont, 6}, {ComplexFont, 1},
-               {ComplexFont, 10}};
+  } cases[] = {
+      {DefaultFont, 1}, {DefaultFont, 3}, {TriplexScrFont, 6}, {ComplexFont, 1}, {ComplexFont, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "font " << c.font << " size " << c.size);
     platform::ResetDevice();
@@ -261,7 +275,9 @@ TEST_F(FontTest, StrokedTextWithoutGlyphs) {
   SetTextJustify(LeftText, CenterText);
   OutTextXY(100, 100, "\x81\xA0\x01");
   EXPECT_TRUE(Ink().Empty());
-  EXPECT_EQ(TextWidth("A\x81" "B"), TextWidth("A B"));
+  EXPECT_EQ(TextWidth("A\x81"
+                      "B"),
+            TextWidth("A B"));
 }
 
 }  // namespace

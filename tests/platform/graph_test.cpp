@@ -1,18 +1,18 @@
 // Pixel tests of the graphics device's primitives.
+#include "platform/graph.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-#include "platform/graph.h"
 #include "platform/machine.h"
+#include "support/fixture.h"
 
 namespace {
 
-class GraphTest : public ::testing::Test {
+class GraphTest : public HeadlessTest {
  protected:
-  void SetUp() override { platform::ResetDevice(); }
-  static int Px(int x, int y) { return platform::Framebuffer()[y * kScreenW + x]; }
   static int Count(int colour) {
     int n = 0;
     for (int i = 0; i < kScreenW * kScreenH; ++i) n += platform::Framebuffer()[i] == colour;
@@ -170,9 +170,8 @@ void DrawStadium(int x1, int y1, int x2, int y2, Word outline, Word inside) {
 TEST_F(GraphTest, EveryDialogFrameIsClosed) {
   struct Frame {
     int x1, y1, x2, y2;
-  } frames[] = {{126, 176, 514, 304}, {11, 186, 629, 294}, {56, 176, 584, 304},
-                {56, 206, 584, 294},  {26, 256, 614, 394}, {56, 156, 584, 324},
-                {186, 46, 454, 434}};
+  } frames[] = {{126, 176, 514, 304}, {11, 186, 629, 294}, {56, 176, 584, 304}, {56, 206, 584, 294},
+                {26, 256, 614, 394},  {56, 156, 584, 324}, {186, 46, 454, 434}};
   for (const Frame& f : frames) {
     SCOPED_TRACE(testing::Message() << f.x1 << "," << f.y1 << "," << f.x2 << "," << f.y2);
     platform::ResetDevice();
@@ -216,10 +215,33 @@ TEST_F(GraphTest, ArcAngles) {
   EXPECT_EQ(Px(200, 250), 9);
   EXPECT_EQ(Px(200, 150), 9);
   EXPECT_EQ(Px(150, 200), 0);
-  // Clipped at the screen's edge without harm.
+  // Clipped at the screen's edge without harm, however large.
   Arc(0, 0, 0, 360, 30);
   EXPECT_EQ(Px(30, 0), 9);
   EXPECT_EQ(Px(0, 30), 9);
+  platform::ResetDevice();
+  SetColor(9);
+  Arc(-30000, 240, 0, 360, 30320);
+  EXPECT_EQ(Px(320, 240), 9);
+  EXPECT_EQ(Px(310, 240), 0);
+  Arc(320, 240, 0, 360, 65535);  // wholly off the screen
+  EXPECT_EQ(Px(330, 240), 0);
+}
+
+// Whole circles, thin and thick, hold a flood fill from their centre at every radius.
+TEST_F(GraphTest, CirclesAreClosed) {
+  for (Word thickness : {NormWidth, ThickWidth})
+    for (int r = 2; r <= 150; ++r) {
+      SCOPED_TRACE(testing::Message() << "thickness " << thickness << " radius " << r);
+      platform::ResetDevice();
+      SetLineStyle(SolidLn, 0, thickness);
+      SetColor(12);
+      Arc(320, 240, 0, 360, Word(r));
+      SetFillStyle(SolidFill, 4);
+      FloodFill(320, 240, 12);
+      ASSERT_EQ(Px(320 - r - 3, 240), 0);
+      ASSERT_EQ(Px(0, 0), 0);
+    }
 }
 
 TEST_F(GraphTest, ImageSizeLimits) {
@@ -267,6 +289,32 @@ TEST_F(GraphTest, ImageRoundTripAndClipping) {
   EXPECT_EQ(Px(59, 59), 7);
 }
 
+// Each image copy takes its period time on the machine's clock.
+TEST_F(GraphTest, PutImageKeepsThePace) {
+  std::vector<unsigned char> buf(ImageSize(100, 92, 128, 121));
+  GetImage(100, 92, 128, 121, buf.data());
+  const std::uint64_t t0 = platform::CurrentBackend().Now();
+  for (int i = 0; i < 421; ++i) PutImage(Integer(97 + i % 400), 92, buf.data(), CopyPut);
+  EXPECT_EQ(platform::CurrentBackend().Now() - t0, 421u * platform::HeadlessOptions{}.imageCopyMs);
+}
+
+TEST_F(GraphTest, InitGraphOpensAFreshDeviceOrReportsNoDisplay) {
+  SetColor(3);
+  PutPixel(5, 5, 3);
+  Integer driver = 0, mode = 0;
+  InitGraph(driver, mode, ".\\");
+  EXPECT_EQ(GraphResult(), grOk);
+  EXPECT_EQ(Px(5, 5), 0);
+  EXPECT_EQ(GetColor(), 15);
+
+  platform::HeadlessOptions noDisplay;
+  noDisplay.display = false;
+  platform::StartHeadless(platform::Script{}, noDisplay);
+  driver = 0;
+  InitGraph(driver, mode, ".\\");
+  EXPECT_EQ(GraphResult(), grNotDetected);
+}
+
 TEST_F(GraphTest, PixelsAndState) {
   PutPixel(639, 479, 13);
   PutPixel(640, 0, 13);
@@ -295,8 +343,8 @@ TEST_F(GraphTest, PaletteValues) {
   struct Case {
     std::uint8_t value;
     std::uint32_t rgb;
-  } cases[] = {{0, 0x000000},  {1, 0x0000AA},  {7, 0xAAAAAA},  {20, 0xAA5500}, {55, 0xFFFFAA},
-               {56, 0x555555}, {63, 0xFFFFFF}, {9, 0x0000FF},  {32, 0x550000}, {62, 0xFFFF55}};
+  } cases[] = {{0, 0x000000},  {1, 0x0000AA},  {7, 0xAAAAAA}, {20, 0xAA5500}, {55, 0xFFFFAA},
+               {56, 0x555555}, {63, 0xFFFFFF}, {9, 0x0000FF}, {32, 0x550000}, {62, 0xFFFF55}};
   for (const Case& c : cases) EXPECT_EQ(platform::RgbOfColourValue(c.value), c.rgb) << int(c.value);
   const std::uint8_t* pal = platform::PaletteRegisters();
   for (int i = 0; i < 16; ++i) EXPECT_EQ(pal[i], platform::kDefaultPalette[i]);

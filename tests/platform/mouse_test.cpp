@@ -147,6 +147,13 @@ TEST_F(MouseDriver, HotSpotPutsTheArrowTipAtThePosition) {
   EXPECT_EQ(green[139 * kScreenW + 200], 2);
   EXPECT_EQ(green[140 * kScreenW + 205], 2);  // transparent part of the top row
 
+  // CursorZervinek with hot spot (0, 0): the position is the box's corner, not the peg.
+  DefGrafKurzor(0, 0, CursorZervinek[0]);
+  const auto peg = Composed();
+  EXPECT_EQ(peg[140 * kScreenW + 200], 2);   // transparent corner
+  EXPECT_EQ(peg[141 * kScreenW + 203], 0);   // outline of the disc
+  EXPECT_EQ(peg[141 * kScreenW + 205], 15);  // the disc
+  EXPECT_EQ(peg[147 * kScreenW + 203], 15);  // the body below it
   // A hot spot in the middle of the shape moves the shape up and left.
   DefGrafKurzor(8, 8, CursorZervinek[0]);
   EXPECT_EQ(Composed()[140 * kScreenW + 200], 15);  // inside the peg's white body

@@ -39,7 +39,7 @@ class ReplayTest : public HeadlessTest {
     if (n >= 2) b[15] = 2, b[16] = 2, b[17] = 1;
     return b;
   }
-  static bool ButtonShown(int a) { return Px(475, 45 + 50 * (a - 1)) == 8; }
+  static bool ButtonShown(int a) { return Px(620, 45 + 50 * (a - 1)) == 8; }
 };
 
 TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
@@ -59,7 +59,10 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
     buttons = ButtonShown(1) && ButtonShown(2) && ButtonShown(3);
     firstArrow = Px(101, 111) == 4 && Px(101, 37) == 4;  // down into (4, 4)
   });
-  s.Key('v').Wait(20).Call([&] { overview = MS().VsechnyTahyZobrazeny && Px(470, 450) == 3; });
+  s.Key('v').Wait(20).Call([&] {
+    overview = MS().VsechnyTahyZobrazeny && Px(470, 450) == 3;
+    Snapshot("replay-overview");
+  });
   s.Key('p').Wait(20).Call([&] {
     boards.push_back(MS().PoleII);
     overviewCleared = !MS().VsechnyTahyZobrazeny;
@@ -67,8 +70,8 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
     countStays = Px(470, 450) == 3;
   });
   s.ExtKey(platform::scan::Down).Wait(20).Call([&] { wiped = !ButtonShown(1) && ButtonShown(2); });
-  s.Click(550, 85);
-  ASSERT_TRUE(RunHeadless(s, [] { EXPECT_TRUE(PrehrajHru()); }));
+  Tap(s, 550, 85);
+  ASSERT_TRUE(RunHeadless(Padded(s), [] { EXPECT_TRUE(PrehrajHru()); }));
   EXPECT_TRUE(buttons);
   EXPECT_TRUE(firstArrow);
   EXPECT_TRUE(overview);
@@ -102,8 +105,7 @@ TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
       wiped = !ButtonShown(1);
     });
   }
-  s.Call([] {}).Call([] {});
-  ASSERT_TRUE(RunHeadless(s, [] {
+  ASSERT_TRUE(RunHeadless(Padded(s), [] {
     platform::MouseWarp(550, 35);
     platform::MouseButtons(1);
     EXPECT_TRUE(PrehrajHru());
@@ -125,14 +127,13 @@ TEST_F(ReplayTest, LeavingReturnsAtOnceWithoutTheMove) {
       {"Esc", [](Script& s) { s.Key(27); }},
       {"H", [](Script& s) { s.Key('h'); }},
       {"Up", [](Script& s) { s.ExtKey(platform::scan::Up); }},
-      {"HLAVNI MENU", [](Script& s) { s.Click(550, 85); }},
+      {"HLAVNI MENU", [](Script& s) { Tap(s, 550, 85); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Script s;
     c.steps(s);
-    s.Call([] {}).Call([] {});
-    ASSERT_TRUE(RunHeadless(s, [] { EXPECT_TRUE(PrehrajHru()); }));
+    ASSERT_TRUE(RunHeadless(Padded(s), [] { EXPECT_TRUE(PrehrajHru()); }));
     EXPECT_GE(platform::PendingSteps(), 1u) << "no further input awaited";
   }
 }
@@ -145,7 +146,7 @@ TEST_F(ReplayTest, EndWaitsForAClickOrAKey) {
   };
   const Case cases[] = {
       {"key", [](Script& s) { s.Key('x'); }},
-      {"click", [](Script& s) { s.Press(2).Release(); }},
+      {"click", [](Script& s) { Tap(s, 500, 85, 2); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -153,9 +154,8 @@ TEST_F(ReplayTest, EndWaitsForAClickOrAKey) {
     Script s;
     s.Key(13).Wait(50).Call([&] { waiting = !ButtonShown(1); });
     c.steps(s);
-    s.Call([] {}).Call([] {});
     bool leftover = true;
-    ASSERT_TRUE(RunHeadless(s, [&] {
+    ASSERT_TRUE(RunHeadless(Padded(s), [&] {
       EXPECT_TRUE(PrehrajHru());
       leftover = KeyPressed();
     }));
@@ -184,7 +184,7 @@ TEST_F(ReplayTest, Refusals) {
     c.set();
     const auto expected = MessageLook(c.line1, c.line2);
     std::vector<std::uint8_t> shown;
-    ASSERT_TRUE(RunHeadless(Script().Wait(20).Call([&] { shown = MessageText(); }).Key(13),
+    ASSERT_TRUE(RunHeadless(Padded(Script().Wait(20).Call([&] { shown = MessageText(); }).Key(13)),
                             [] { EXPECT_FALSE(PrehrajHru()); }));
     EXPECT_EQ(shown, expected);
   }

@@ -2,6 +2,7 @@
 // message box.
 #pragma once
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,31 @@ inline std::vector<std::uint8_t> WholeScreen() {
   return Region(0, 0, kScreenW - 1, kScreenH - 1);
 }
 
+// Steps that do nothing, so that the polls a screen makes after its last real input (a key test
+// after a click, a pointer poll after a key) do not find the script run out.
+inline platform::Script Padded(platform::Script s) {
+  for (int i = 0; i < 4; ++i) s.Call([] {});
+  return s;
+}
+
+// A click that the screen's pointer polls see: its key tests take script steps too, so the
+// button is held for a few polls.
+inline platform::Script& Tap(platform::Script& s, int x, int y, int buttons = 1) {
+  return s.Move(x, y).Press(buttons).Wait(5).Release().Wait(5);
+}
+inline platform::Script Tapped(int x, int y) {
+  platform::Script s;
+  Tap(s, x, y);
+  return s;
+}
+
+// Writes the picture as name.png into the folder ZERVINY_SNAPSHOTS names, if it is set.
+inline void Snapshot(const std::string& name) {
+  if (const char* dir = std::getenv("ZERVINY_SNAPSHOTS")) {
+    platform::SnapshotPng(std::string(dir) + "/" + name + ".png", true);
+  }
+}
+
 // The text rows of the message box: drawn by it alone, whatever lies under it.
 inline std::vector<std::uint8_t> MessageText() {
   return Region(150, 188, 490, 245);
@@ -33,8 +59,9 @@ inline std::vector<std::uint8_t> MessageText() {
 // How the message box looks with these two lines.
 inline std::vector<std::uint8_t> MessageLook(const std::string& a, const std::string& b) {
   std::vector<std::uint8_t> shot;
-  platform::RunHeadless(platform::Script().Wait(20).Call([&] { shot = MessageText(); }).Key(13),
-                        [&] { Zprava(a, b); });
+  platform::RunHeadless(
+      Padded(platform::Script().Wait(20).Call([&] { shot = MessageText(); }).Key(13)),
+      [&] { Zprava(a, b); });
   return shot;
 }
 

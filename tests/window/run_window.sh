@@ -14,11 +14,15 @@
 #   shot            grabs the window, scales it to 640x480 and compares it, pixel for pixel,
 #                   with "BINARY --headless ref.png --scale K" given the steps before it
 #   sigterm         sends SIGTERM
+#   expect:FILE:HEX the file in the program's directory holds exactly these bytes (hex)
+#   gone:FILE       once the program has ended, the file is not there
 # At the end the program must exit with EXPECTED_EXIT.
 # Exit status: 0 pass, 1 fail, 77 skipped (no Xvfb, xdotool or ImageMagick).
 set -uo pipefail
 
 binary=$(realpath "$1")
+# The headless twin that draws the reference pictures: the binary itself unless given.
+twin=$(realpath "${ZERVINY_TWIN:-$1}")
 expected_exit=$2
 shift 2
 
@@ -71,6 +75,7 @@ xdotool mousemove --window "$wid" 20 20
 sleep 0.3
 
 done_steps=()
+gone=()
 idle_cpu() {
   local seconds=$1 t0 t1
   t0=$(awk '{print $14 + $15}' "/proc/$app_pid/stat")
@@ -85,7 +90,7 @@ shot() {
   sleep 0.5  # let the program take the last input and present it
   import -window "$wid" "$work/window.png" || fail "could not grab the window"
   convert "$work/window.png" -sample 640x480! "$work/window640.png"
-  "$binary" --headless "$work/headless.png" --scale "$scale" "${done_steps[@]}" \
+  "$twin" --headless "$work/headless.png" --scale "$scale" "${done_steps[@]}" \
     || fail "headless run failed"
   local diff
   diff=$(compare -metric AE "$work/window640.png" "$work/headless.png" "$work/diff.png" 2>&1)
@@ -104,6 +109,13 @@ for step in "$@"; do
     idle:*) idle_cpu "${step#idle:}" ;;
     shot) shot ;;
     sigterm) kill -TERM "$app_pid" ;;
+    expect:*)
+      IFS=: read -r _ file hex <<<"$step"
+      sleep 0.3
+      got=$(od -An -tx1 -v "$work/$file" 2>/dev/null | tr -d ' \n')
+      [ "$got" = "$hex" ] || fail "$file holds '$got', expected '$hex'"
+      echo "$file holds $hex" ;;
+    gone:*) gone+=("${step#gone:}") ;;
     *) fail "unknown step $step" ;;
   esac
   done_steps+=("$step")
@@ -116,4 +128,7 @@ wait "$app_pid"
 code=$?
 app_pid=
 [ "$code" = "$expected_exit" ] || fail "exit code $code, expected $expected_exit; stderr: $(cat "$work/stderr")"
+for file in "${gone[@]}"; do
+  [ ! -e "$work/$file" ] || fail "$file is still there after the program ended"
+done
 echo "PASS"

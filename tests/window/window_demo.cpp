@@ -6,8 +6,10 @@
 //   window_demo --headless OUT.png --scale S STEPS...
 //                                                the same program headless, fed the harness's
 //                                                steps, its last picture written to OUT.png
-// Steps: click (the capturing click: nothing for the program), press, release, wait:MS,
-// move:DX,DY (window pixels), key:NAME (an xdotool key name).
+//   window_demo --measure-polls                  in a real window: prints what a paced poll and a
+//                                                fast poll (the solver's cancel test) cost
+// The steps are the harness's (steps.h).
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "shell/cursors.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
+#include "steps.h"
 
 namespace {
 
@@ -66,71 +69,35 @@ int Demo() {
   }
 }
 
-// xdotool key names that the harness uses, as the keys they give.
-void AddKey(platform::Script& s, const std::string& name) {
-  using namespace platform::scan;
-  struct Named {
-    const char* name;
-    int ch;
-    Byte ext;
-  };
-  static const Named kNames[] = {
-      {"Return", 13, 0},  {"Escape", 27, 0},  {"BackSpace", 8, 0}, {"space", ' ', 0},
-      {"Up", 0, Up},      {"Down", 0, Down},  {"Left", 0, Left},   {"Right", 0, Right},
-      {"Home", 0, Home},  {"End", 0, End},    {"Prior", 0, PgUp},  {"Next", 0, PgDn},
-      {"Insert", 0, Ins}, {"Delete", 0, Del}, {"F1", 0, F1},       {"F10", 0, F10},
-  };
-  for (const Named& n : kNames) {
-    if (name != n.name) continue;
-    if (n.ext)
-      s.ExtKey(n.ext);
-    else
-      s.Key(static_cast<char>(n.ch));
-    return;
-  }
-  if (name.size() == 5 && name.rfind("alt+", 0) == 0 && name[4] >= 'a' && name[4] <= 'z') {
-    s.ExtKey(AltLetter[name[4] - 'a']);
-  } else if (name.size() == 1) {
-    s.Key(name[0]);
-  } else {
-    std::fprintf(stderr, "window_demo: unknown key %s\n", name.c_str());
-    std::exit(64);
-  }
-}
-
 int Headless(const std::string& out, double scale, const std::vector<std::string>& steps) {
-  platform::Script s;
-  double restX = 0, restY = 0;  // as the window divides hand motion by its scale
-  for (const std::string& step : steps) {
-    if (step == "press")
-      s.Press(1);
-    else if (step == "release")
-      s.Release();
-    else if (step.rfind("wait:", 0) == 0)
-      s.Wait(static_cast<unsigned>(std::stoi(step.substr(5))));
-    else if (step.rfind("key:", 0) == 0)
-      AddKey(s, step.substr(4));
-    else if (step.rfind("move:", 0) == 0) {
-      const std::size_t comma = step.find(',');
-      restX += std::stoi(step.substr(5, comma - 5)) / scale;
-      restY += std::stoi(step.substr(comma + 1)) / scale;
-      const int mx = static_cast<int>(restX), my = static_cast<int>(restY);
-      restX -= mx;
-      restY -= my;
-      s.MoveBy(mx, my);
-    } else if (step != "click") {
-      std::fprintf(stderr, "window_demo: unknown step %s\n", step.c_str());
-      return 64;
-    }
-    s.Wait(100);  // the harness's pause between two steps
-  }
   int code = -1;
-  if (platform::RunHeadless(s, [&] { code = Demo(); })) return code;
+  if (platform::RunHeadless(window_steps::ScriptOf(scale, steps), [&] { code = Demo(); }))
+    return code;
   return platform::SnapshotPng(out, true) ? 0 : 1;
 }
 
 void OnTerminate(int) {
   platform::RequestQuit();
+}
+
+int MeasurePolls() {
+  Integer gd = 0, gm = 0;
+  InitGraph(gd, gm, ".\\");
+  if (GraphResult() != grOk) return 2;
+  using Clock = std::chrono::steady_clock;
+  auto perPoll = [](int n, auto poll) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < n; ++i) poll();
+    return std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / n;
+  };
+  const double paced = perPoll(500, [] { KeyPressed(); });
+  double fast;
+  {
+    platform::FastPolling on;
+    fast = perPoll(5'000'000, [] { KeyPressed(); });
+  }
+  std::printf("paced poll: %.3f ms, fast poll: %.1f ns\n", paced / 1e6, fast);
+  return 0;
 }
 
 }  // namespace
@@ -142,9 +109,10 @@ int main(int argc, char** argv) {
   }
   std::signal(SIGTERM, OnTerminate);
   platform::StartMachine(platform::MakeSdlBackend());
+  const bool measure = args.size() == 1 && args[0] == "--measure-polls";
   int code;
   try {
-    code = Demo();
+    code = measure ? MeasurePolls() : Demo();
   } catch (const platform::QuitRequested&) {
     code = 0;
   }

@@ -88,7 +88,8 @@ std::vector<Glyph> ReadJhf(const std::string& path) {
     }
     glyphs.push_back(std::move(g));
   }
-  if (glyphs.size() < 95 || glyphs.size() > 96) Fail(path + ": expected the glyphs of ASCII 32..126");
+  if (glyphs.size() < 95 || glyphs.size() > 96)
+    Fail(path + ": expected the glyphs of ASCII 32..126");
   return glyphs;
 }
 
@@ -103,8 +104,8 @@ void WriteStroke(std::ostream& o, const std::string& name, const std::vector<Gly
     o << " {" << g.left << "," << g.right << "," << off << "," << g.xy.size() / 2 << "},\n";
     off += g.xy.size();
   }
-  o << "};\nconst StrokeFont k" << name << "Font = {k" << name << "Glyphs, 32, "
-    << glyphs.size() << ", k" << name << "Vertices};\n\n";
+  o << "};\nconst StrokeFont k" << name << "Font = {k" << name << "Glyphs, 32, " << glyphs.size()
+    << ", k" << name << "Vertices};\n\n";
 }
 
 }  // namespace

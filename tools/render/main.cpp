@@ -1,74 +1,98 @@
-// Renders pictures of the game's screens with the headless backend, as PNG files for the
-// README: zerviny-render [OUTPUT_DIR] (default docs). Each picture is a screen run with a
-// short script that takes the snapshot once the screen stands still.
+// Renders pictures of the game for the README with the headless backend:
+//   zerviny-render [OUTPUT_DIR]   (default docs)
+// One session of the whole program, in a fresh temporary directory, is driven by a script
+// from the title through a game, the solver's panel and the replay; the script takes each
+// picture where the player would see it.
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include "board/render.h"
-#include "menu/menu.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
-#include "shell/globals.h"
-#include "shell/mouse.h"
-#include "ui/message.h"
+#include "shell/program.h"
 
 namespace {
 
-// The standard 37-hole board with its centre hole empty, drawn on the play screen.
-void StandardBoard() {
-  Globals& g = G();
-  g.PoleSirka = 7;
-  g.PoleVyska = 7;
-  g.Velikost = 40;
-  NewPole();
-  for (int y = 1; y <= 7; ++y) {
-    for (int x = 1; x <= 7; ++x) {
-      const bool corner = (x < 3 || x > 5) && (y < 3 || y > 5);
-      Cell(x, y) = corner ? 0 : (x == 4 && y == 4 ? 2 : 1);
-    }
-  }
-  ClearDevice();
-  NakresliSachovnici(g.Pole, true);
-  ZobrazKurzor();  // the screens below the dialogs show the pointer
+std::filesystem::path g_out;
+bool g_ok = true;
+
+std::function<void()> Snap(const char* file) {
+  return [file] {
+    const std::string path = (g_out / file).string();
+    g_ok = platform::SnapshotPng(path, true) && g_ok;
+    std::printf("%s\n", path.c_str());
+  };
 }
 
-struct Picture {
-  const char* file;
-  std::function<void()> screen;  // runs the screen; the script below ends it
-  platform::Script script;       // must snapshot through Snap() before ending the screen
-};
+// The solver's panel, once it is open.
+void SnapPanel() {
+  static bool taken = false;
+  const std::uint8_t* fb = platform::Framebuffer();
+  if (taken || fb[240 * kScreenW + 100] != 4 || fb[176 * kScreenW + 320] != 12) return;
+  taken = true;
+  Snap("solver.png")();
+}
 
-std::string g_path;
-bool g_ok = true;
-void Snap() {
-  g_ok = platform::SnapshotPng(g_path, true) && g_ok;
+// Centre of cell (x, y) of the 7 x 7 standard board on the play screen (cell size 40).
+int At(int cell) { return 10 + (cell - 1) * 41 + 20; }
+
+// A press held over a few polls, so that the screen's pointer poll sees it.
+void Tap(platform::Script& s, int x, int y) {
+  s.Move(x, y).Wait(5).Press(1).Wait(5).Release().Wait(5);
+}
+
+void Drag(platform::Script& s, int fx, int fy, int tx, int ty) {
+  s.Move(At(fx), At(fy)).Wait(5).Press(1).Wait(5).Move(At(tx), At(ty)).Wait(5).Release().Wait(5);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::filesystem::path out = argc > 1 ? argv[1] : "docs";
-  std::filesystem::create_directories(out);
+  g_out = std::filesystem::absolute(argc > 1 ? argv[1] : "docs");
+  std::filesystem::create_directories(g_out);
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("zerviny-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(work);
+  std::filesystem::current_path(work);
 
-  Picture pictures[] = {
-      {"message.png",
-       [] {
-         StandardBoard();
-         Zprava("PLOCHA JE PRILIS VELKA", "PRO TUTO OBRAZOVKU");
-       },
-       platform::Script().Wait(10).Move(340, 282).Wait(10).Call(Snap).Key(13).Wait(20)},
-  };
+  platform::Script s;
+  // The title, fully drawn, then a key into the main menu.
+  s.Wait(2500).Call(Snap("title.png")).Key(' ').Wait(300);
+  // The main menu with the pointer on "HRA".
+  s.Move(430, 62).Wait(50).Call(Snap("menu.png"));
+  // The game: the centre as the starting hole, two jumps, and a third carried over a
+  // legal target (light green) with the peg pointer.
+  s.Key('h').Wait(50);
+  Tap(s, At(4), At(4));
+  Drag(s, 4, 2, 4, 4);
+  Drag(s, 2, 3, 4, 3);
+  s.Move(At(5), At(3)).Wait(5).Press(1).Wait(5).Move(At(3), At(3) + 4).Wait(20);
+  s.Call(Snap("game.png")).Release().Wait(20);
+  // A new game with the starting hole at (4, 2), and the solver at work on it; Esc cancels.
+  // The search takes its steps in its fast polls, which pass no time: the picture is taken
+  // at the first of them that finds the panel open.
+  s.Move(550, 135).Wait(5).Key('v').Wait(20);
+  Tap(s, At(4), At(2));
+  s.Move(550, 185).Wait(5).Key('l');
+  for (int i = 0; i < 20; ++i) s.Call(SnapPanel);
+  s.Key(27).Wait(50);
+  // One jump, back to the menu, and the replay of the game with the move overview.
+  Drag(s, 4, 4, 4, 2);
+  s.Key('h').Wait(50).Key('p').Wait(50).Key('v').Wait(20).Move(550, 85).Wait(10);
+  s.Call(Snap("replay.png")).Key('h').Wait(50);
+  // Quit.
+  s.Key(27).Wait(20).Key(13).Wait(20);
 
-  for (Picture& p : pictures) {
-    ResetGlobals();
-    ResetMenuState();
-    g_path = (out / p.file).string();
-    const bool ended = platform::RunHeadless(p.script, p.screen);
-    if (!ended) std::fprintf(stderr, "%s: the screen did not end with its script\n", p.file);
-    std::printf("%s\n", g_path.c_str());
-    g_ok = g_ok && ended;
+  int code = -1;
+  const bool ended = platform::RunHeadless(s, [&] { code = RunProgram(); });
+  std::filesystem::current_path(home);
+  std::filesystem::remove_all(work);
+  if (!ended || code != 0) {
+    std::fprintf(stderr, "zerviny-render: the session did not end as scripted (code %d)\n", code);
+    return 1;
   }
   return g_ok ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/devices.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -133,11 +134,15 @@ class SdlBackend final : public Backend {
 
   void Wait(unsigned ms) override {
     const Uint64 deadline = SDL_GetTicks64() + ms;
-    if (!window_) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    if (!window_) {  // still waits, in slices, so that SIGTERM cuts the wait short
+      for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending();
+           now = SDL_GetTicks64()) {
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::min<Uint64>(10, deadline - now)));
+      }
       return;
     }
-    for (Uint64 now = SDL_GetTicks64(); now < deadline; now = SDL_GetTicks64()) {
+    for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending(); now = SDL_GetTicks64()) {
       Uint64 timeout = deadline - now;
       if (Changed())
         timeout = std::min(timeout, std::max<Uint64>(1, lastPresent_ + kFrameMs - now));
@@ -160,7 +165,7 @@ class SdlBackend final : public Backend {
       TakeEvents();
       PresentIfDue(SDL_GetTicks64(), kFrameMs);
     }
-    std::this_thread::sleep_until(deadline);
+    if (!QuitPending()) std::this_thread::sleep_until(deadline);
   }
 
  private:

@@ -1,0 +1,25 @@
+// The game's headless twin for the window harness: the whole program on the headless
+// backend, fed the harness's steps; when they run out, the picture (with the pointer) is
+// written to OUT.png.
+//
+//   game_twin --headless OUT.png --scale S STEPS...
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "shell/program.h"
+#include "steps.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() < 4 || args[0] != "--headless" || args[2] != "--scale") {
+    std::fprintf(stderr, "usage: game_twin --headless OUT.png --scale S STEPS...\n");
+    return 64;
+  }
+  int code = -1;
+  const platform::Script script =
+      window_steps::ScriptOf(std::stod(args[3]), {args.begin() + 4, args.end()});
+  if (platform::RunHeadless(script, [&] { code = RunProgram(); })) return code;
+  return platform::SnapshotPng(args[1], true) ? 0 : 1;
+}
