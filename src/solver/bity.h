@@ -31,8 +31,9 @@ class Bity {
     empty ^= m;
   }
 
-  // The same list as p.ZjistiTahy, p being the working board this mirrors.
-  void ZjistiTahy(const Pracovni& p, TTahy& Tahs, Word& PocTah) const {
+  // The same list as p.ZjistiTahy, p being the working board this mirrors; sym, when given,
+  // holds the position's symmetries (as ZjistiSymetrie finds them).
+  void ZjistiTahy(const Pracovni& p, TTahy& Tahs, Word& PocTah, const TSym* sym = nullptr) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
                                 Into(peg, empty, 4)};
@@ -57,7 +58,12 @@ class Bity {
     }
     // 4. and 5. The legal moves counted, and the mirror images pruned.
     const int v = PocTah;
-    if (PocTah >= 2) p.OdeberSymetricke(Tahs, PocTah);
+    if (PocTah >= 2) {
+      if (sym != nullptr)
+        p.OdeberObrazy(*sym, Tahs, PocTah);
+      else
+        p.OdeberSymetricke(Tahs, PocTah);
+    }
     // 6. The mobility filter.
     Shortint prir[kMaxTahu + 1];
     int n = 0;

@@ -11,7 +11,11 @@
 // work that cannot lead to a line:
 //   - A table of positions from which the search has already failed. The search from a
 //     position depends on nothing but the position, so it fails again, and the subtree is
-//     skipped as if searched at once (the caller still polls and blots as after any move).
+//     skipped as if searched at once: the level blots its number and takes the move back as
+//     after any failed move, but does not poll, since nothing was explored. Dead ends go
+//     into the table too; the table stops growing at its memory bound.
+//   - On boards up to 7 x 7 the move lists come from bit boards (bity.h), move for move the
+//     lists of the working board, and the list's symmetries from the position's images.
 //   - The table shares one entry among the images of a position under the symmetries of the
 //     board's shape. That is sound because success from a position is the same for all its
 //     images. By induction on the number of pegs: the lonely-peg and block cuts and the
@@ -61,6 +65,7 @@ class Klice {
           shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
         }
       if (!shape) continue;
+      slot_[g] = static_cast<int>(perms_.size());
       std::vector<int> perm(static_cast<std::size_t>(holes_));
       for (int y = 1; y <= H; ++y)
         for (int x = 1; x <= W; ++x) {
@@ -84,6 +89,18 @@ class Klice {
   }
 
   int Words() const { return words_; }
+
+  // The symmetries 1 to 5 of the move lists that the position has: those of the shape under
+  // which the position is its own image.
+  void Symetrie(TSym& sym) const {
+    sym[0] = false;
+    for (int k = 1; k <= 5; ++k) {
+      sym[k] = slot_[k] >= 0;
+      if (!sym[k]) continue;
+      const std::uint64_t* a = &images_[static_cast<std::size_t>(slot_[k]) * 4];
+      for (int w = 0; w < words_; ++w) sym[k] = sym[k] && a[w] == images_[w];
+    }
+  }
 
   // The peg at (x, y) appears or goes: every image changes one bit.
   void Flip(int x, int y) {
@@ -148,6 +165,7 @@ class Klice {
   }
 
   int index_[kPoleMax + 1][kPoleMax + 1] = {};
+  int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place in perms_, or -1
   int holes_ = 0, words_ = 1;
   std::vector<std::vector<int>> perms_;
   std::vector<std::uint64_t> images_;  // four words per image
@@ -322,9 +340,11 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
   // Steps 1 to 3 of a level; true when it has moves to try.
   auto enter = [&](Hladina& L) {
     ++r.nodes;
-    if (bity)
-      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu);
-    else
+    if (bity) {
+      TSym sym;
+      klice->Symetrie(sym);
+      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu, &sym);
+    } else
       s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
     nalezl = false;
     if (L.PocetTahu == 0) {

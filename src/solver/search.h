@@ -98,6 +98,8 @@ class Pracovni {
   // Step 5 of ZjistiTahy: removes the moves whose image under a symmetry of the position
   // stands earlier in the list.
   void OdeberSymetricke(TTahy& Tahs, Word& PocTah) const;
+  // The same with the position's symmetries already known.
+  void OdeberObrazy(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const;
 
   // Makes and takes back a move on the board (codes only; PocetZervin is the caller's).
   void Tahni(const TahRec& t);

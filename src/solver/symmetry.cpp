@@ -115,6 +115,10 @@ void Pracovni::ObrazTahu(int k, const TahRec& t, Integer& ox, Integer& oy, Integ
 void Pracovni::OdeberSymetricke(TTahy& Tahs, Word& PocTah) const {
   TSym Symetrie;
   ZjistiSymetrie(Symetrie);
+  OdeberObrazy(Symetrie, Tahs, PocTah);
+}
+
+void Pracovni::OdeberObrazy(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const {
   for (int k = 1; k <= 5; ++k) {
     if (!Symetrie[k]) continue;
     const int m = PocTah;

@@ -95,7 +95,9 @@ TEST(SolverDead, LonelyPeg) {
   for (const Case& c : cases) {
     const Pracovni p = Deska(c.rows);
     EXPECT_EQ(p.OsamelyZervinek(), c.lonely) << c.what;
-    if (c.lonely) EXPECT_TRUE(Seznam(p).empty()) << c.what;
+    if (c.lonely) {
+      EXPECT_TRUE(Seznam(p).empty()) << c.what;
+    }
   }
 }
 

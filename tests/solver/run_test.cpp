@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/log.h"
+#include "game/play.h"
 #include "platform/keyboard.h"
 #include "shell/mouse.h"
 #include "support/fixture.h"
@@ -163,6 +164,38 @@ TEST_F(SolverRun, CancelStopsALongSearch) {
   EXPECT_EQ(DelkaZaznamu(), 1);
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(Px(100, 240), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SolverFromTheGame : public HeadlessTest {};
+
+// From the game screen: L finds the line, the message is closed, J plays it to one peg.
+TEST_F(SolverFromTheGame, KeyLThenRedoAllPlaysTheLine) {
+  Globals& g = G();
+  g.PoleSirka = 5;
+  g.PoleVyska = 3;
+  g.Velikost = 40;
+  NewPole();
+  const Byte cells[] = {0, 0, 0, 0, 0, 1, 1, 2, 1, 2, 0, 0, 0, 0, 0};
+  for (int i = 1; i <= 15; ++i) (*g.Pole)[i] = cells[i - 1];
+  VytvorZaznam();
+  ZaznamenejStart(8);  // (3, 2) was the starting hole
+  g.HraPoprve = false;
+  g.NesmisDopredu = true;
+  std::string after;
+  platform::Script s;
+  s.Wait(150).Key('L').Wait(150).Key(Enter).Wait(150).Key('J').Wait(150).Call([&] {
+    for (int x = 1; x <= 5; ++x) after += static_cast<char>('0' + Cell(x, 2));
+  });
+  s.Key('H').Wait(150);
+  platform::RunHeadless(s, [] { Hra(); });
+  EXPECT_EQ(after, "21222");  // (1,2)->(3,2), (4,2)->(2,2)
+  EXPECT_EQ(DelkaZaznamu(), 5);
+  EXPECT_EQ(g.PoziceZaznam, 5);
+  EXPECT_EQ(g.Hladina, 0);
 }
 
 }  // namespace

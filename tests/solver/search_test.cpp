@@ -147,9 +147,11 @@ TEST(SolverSearch, FastEqualsPlainOnRandomPositions) {
   std::mt19937 rng(2024);
   int found = 0, none = 0;
   for (int round = 0; round < 1500; ++round) {
-    const int w = 3 + static_cast<int>(rng() % 4);
-    const int h = rng() % 3 == 0 ? w : 3 + static_cast<int>(rng() % 4);
-    Pracovni p = Nahodna(rng, w, h, 1, 5, 2);
+    // Every fifth board too large for the bit-board lists, with fewer pegs.
+    const bool large = round % 5 == 0;
+    const int w = large ? 9 + static_cast<int>(rng() % 3) : 3 + static_cast<int>(rng() % 4);
+    const int h = large ? 6 : rng() % 3 == 0 ? w : 3 + static_cast<int>(rng() % 4);
+    Pracovni p = large ? Nahodna(rng, w, h, 2, 3, 4) : Nahodna(rng, w, h, 1, 5, 2);
     // Symmetric shapes and positions now and then, so that the table's shared entries and
     // the symmetry pruning meet.
     if (rng() % 2)
