@@ -191,6 +191,36 @@ TEST_F(MenuScreen, MarkOfACellTheLoadedBoardLacks) {
   EXPECT_FALSE(RunMenu(s));
 }
 
+// A menu button acts on the left button alone, and on the control under the pointer when the
+// earlier handlers are done: the slider arrows and the preview let go when the pointer leaves
+// them, the size arrows hold on wherever it goes.
+TEST_F(MenuScreen, WhichPressOpensTheGameScreen) {
+  struct Case {
+    const char* name;
+    int x, y, buttons;  // where the press starts; it is released on HRA
+    bool opens;
+  };
+  const Case cases[] = {
+      {"left on HRA", 430, 62, 1, true},
+      {"right on HRA", 430, 62, 2, false},
+      {"both on HRA", 430, 62, 3, false},
+      {"left in the preview", PreviewX(3), PreviewY(3), 1, true},
+      {"left on the knob-right arrow", 250, 190, 1, true},
+      {"left on the width-up arrow", 310, 62, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGlobals();
+    ResetMenuState();
+    bool game = false;
+    Script s;
+    s.Move(c.x, c.y).Press(c.buttons).Wait(60).Move(430, 62).Release();
+    Check(s, [&] { game = Px(300, 430) == 0; });
+    EXPECT_FALSE(RunMenu(s));
+    EXPECT_EQ(game, c.opens);
+  }
+}
+
 // The hot keys, by what the screen shows after them.
 enum class Seen { Nothing, GameScreen, QuitDialog, OtherScreen };
 
