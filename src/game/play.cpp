@@ -115,6 +115,8 @@ class Obrazovka {
 
  private:
   void Tahni();
+  bool Cil() const;
+  void Skoc(Byte typ);
   void Akce(Byte cudl);
 
   Byte PoleX = 0, PoleY = 0;
@@ -149,6 +151,22 @@ void Obrazovka::Akce(Byte cudl) {
   }
 }
 
+// The cell under the pointer is an empty hole the lifted peg can jump to.
+bool Obrazovka::Cil() const {
+  return PoleX != 0 && Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY);
+}
+
+// The jump of the lifted peg to the cell under the pointer, which is drawn with typ: a peg
+// when it is put down, a hole while it stays in the hand.
+void Obrazovka::Skoc(Byte typ) {
+  PutCtverec(OdkudX, OdkudY, 2, 3);
+  PutCtverec(PoleX, PoleY, typ, 8);
+  Cell(OdkudX, OdkudY) = 2;
+  Cell(PoleX, PoleY) = 1;
+  Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
+  NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+}
+
 // The left button went down on a peg: carry it until the button is released (or another
 // button joins), making a chain jump whenever the right button alone is pressed over a
 // legal target.
@@ -163,16 +181,10 @@ void Obrazovka::Tahni() {
   while (g.Stisk == 1) {
     Zjisti();
     GetMousePosition(PoleX, PoleY);
-    if (g.Stisk == 2 && PoleX != 0 && Cell(PoleX, PoleY) == 2 &&
-        ObJeden(OdkudX, OdkudY, PoleX, PoleY)) {
+    if (g.Stisk == 2 && Cil()) {
       do Zjisti();
       while (g.Stisk == 2);
-      PutCtverec(OdkudX, OdkudY, 2, 3);
-      PutCtverec(PoleX, PoleY, 2, 8);  // the peg stays in the hand
-      Cell(OdkudX, OdkudY) = 2;
-      Cell(PoleX, PoleY) = 1;
-      Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
-      NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+      Skoc(2);  // the peg stays in the hand
       OdkudX = PoleX;
       OdkudY = PoleY;
       g.Stisk = 1;
@@ -182,22 +194,15 @@ void Obrazovka::Tahni() {
       if (JePolicko(PoleXOld, PoleYOld) && !oldSource)
         ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
       const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
-      if (JePolicko(PoleX, PoleY) && !newSource) {
-        const bool legal = Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY);
-        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, legal ? 10 : 4);
-      }
+      if (JePolicko(PoleX, PoleY) && !newSource)
+        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, Cil() ? 10 : 4);
       PoleXOld = PoleX;
       PoleYOld = PoleY;
     }
   }
   GetMousePosition(PoleX, PoleY);
-  if (PoleX != 0 && Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY)) {
-    PutCtverec(OdkudX, OdkudY, 2, 3);
-    PutCtverec(PoleX, PoleY, 1, 8);
-    Cell(PoleX, PoleY) = 1;
-    Cell(OdkudX, OdkudY) = 2;
-    Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
-    NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+  if (Cil()) {
+    Skoc(1);
   } else {
     PutCtverec(OdkudX, OdkudY, 1, 3);
     if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);

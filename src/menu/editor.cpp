@@ -46,6 +46,9 @@ void Zmen1az6(Byte Mist, Byte Cislo) {
 }
 
 void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit) {
+  // A cell remembered from a larger board (one loaded by hot key while the pointer rested on
+  // the preview) has no mark to remove and no code to read.
+  if (x >= G().PoleSirka || y >= G().PoleVyska) return;
   const Byte d = MS().Dilek;
   ZhasniKurzor();
   if (nakreslit)

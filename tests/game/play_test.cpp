@@ -213,6 +213,28 @@ TEST_F(GameScreen, FullGame) {
   EXPECT_EQ(Px(CX(1), CY(1)), 0);  // the screen is cleared for the menu
 }
 
+// Before the starting hole a click outside the shape does nothing; during a drag a second
+// button ends it as a release there.
+TEST_F(GameScreen, ClickOutsideTheShapeAndDropByASecondButton) {
+  Script s;
+  s.Click(CX(5), CY(3));  // no cell there
+  Check(s, [] {
+    EXPECT_TRUE(G().HraPoprve);
+    EXPECT_TRUE(Records().empty());
+  });
+  s.Click(CX(1), CY(1));
+  s.Move(CX(3), CY(1)).Press(1).Move(CX(1), CY(1)).Press(3);
+  Check(s, [] {
+    EXPECT_EQ(Row(1), "12211");
+    EXPECT_EQ(Records(), (std::vector<int>{1, 3, 1}));
+    EXPECT_TRUE(PointerIs(CursorMySipka));
+  });
+  EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
+    SetBoard(5, 3, "111111111111110");
+    Hra();
+  }));
+}
+
 TEST_F(GameScreen, ButtonsActOnRelease) {
   Script s;
   s.Move(550, 85).Press();  // "O TAH ZPET"

@@ -1,5 +1,6 @@
 // The main screen: what it draws at the start, the highlight that follows the pointer, the
 // hot keys and the refusal of a board too large to play.
+#include <algorithm>
 #include <filesystem>
 
 #include "board/board.h"
@@ -163,6 +164,61 @@ TEST_F(MenuScreen, ReturnFromTheGameScreen) {
     EXPECT_EQ(Px(FaceX(11), FaceY(11)), 1);
   });
   EXPECT_FALSE(RunMenu(s));
+}
+
+// A board loaded by hot key while the pointer rests on a preview cell that the new board does
+// not have: when the pointer moves on, that cell's mark is not "removed" by reading past the
+// end of the board.
+TEST_F(MenuScreen, MarkOfACellTheLoadedBoardLacks) {
+  std::vector<unsigned char> wide = {15, 3, 40, 212, 0};
+  wide.resize(5 + 15 * 3, 1);
+  WriteFile("WIDE.pol", wide);
+  // Zeros behind the end of the smaller boards to come: a read past the end would take the
+  // cell for one outside the board and draw a black frame on the panel.
+  G().PoleSirka = 15;
+  G().PoleVyska = 15;
+  NewPole();
+  DisposePole();
+  Script s;
+  s.Move(PreviewX(6), PreviewY(6)).Key('N');
+  s.Click(320, 159);  // WIDE, the second name of the list
+  Check(s, [] {
+    ASSERT_EQ(G().PoleSirka, 15);
+    // Where cell (6, 6) lies with the new preview's 13-pixel cells: plain panel.
+    const auto cyan = Mask(Snap(), 195, 295, 215, 315, 3);
+    EXPECT_EQ(std::count(cyan.begin(), cyan.end(), false), 0);
+  });
+  EXPECT_FALSE(RunMenu(s));
+}
+
+// A menu button acts on the left button alone, and on the control under the pointer when the
+// earlier handlers are done: the slider arrows and the preview let go when the pointer leaves
+// them, the size arrows hold on wherever it goes.
+TEST_F(MenuScreen, WhichPressOpensTheGameScreen) {
+  struct Case {
+    const char* name;
+    int x, y, buttons;  // where the press starts; it is released on HRA
+    bool opens;
+  };
+  const Case cases[] = {
+      {"left on HRA", 430, 62, 1, true},
+      {"right on HRA", 430, 62, 2, false},
+      {"both on HRA", 430, 62, 3, false},
+      {"left in the preview", PreviewX(3), PreviewY(3), 1, true},
+      {"left on the knob-right arrow", 250, 190, 1, true},
+      {"left on the width-up arrow", 310, 62, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGlobals();
+    ResetMenuState();
+    bool game = false;
+    Script s;
+    s.Move(c.x, c.y).Press(c.buttons).Wait(60).Move(430, 62).Release();
+    Check(s, [&] { game = Px(300, 430) == 0; });
+    EXPECT_FALSE(RunMenu(s));
+    EXPECT_EQ(game, c.opens);
+  }
 }
 
 // The hot keys, by what the screen shows after them.
