@@ -15,6 +15,8 @@ std::unique_ptr<Backend> g_backend;
 std::atomic<bool> g_quit{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 int g_fastPolling = 0;
+unsigned g_skipped[2] = {0, 0};
+bool g_pointerPoll = false;
 
 void ThrowIfQuitRequested() {
   // A plain load first: the solver's cancel test passes here once per explored move.
@@ -27,6 +29,7 @@ void StartMachine(std::unique_ptr<Backend> backend) {
   g_backend = std::move(backend);
   g_quit = false;
   g_fastPolling = 0;
+  g_skipped[0] = g_skipped[1] = 0;
   ResetDevice();
   ResetMouse();
   ClearKeys();
@@ -47,12 +50,12 @@ bool QuitPending() {
 }
 
 void PollPoint() {
+  // Under fast polling only every 16th poll of each kind (pointer, keyboard) reaches the
+  // backend: the solver's cancel test polls twice per explored move, and input a few
+  // microseconds late is still at once.
+  if (g_fastPolling > 0 && (g_skipped[InPointerPoll() ? 1 : 0]++ & 15) != 0) return;
   CurrentBackend().Poll();
   ThrowIfQuitRequested();
-}
-
-namespace {
-bool g_pointerPoll = false;
 }
 
 void PointerPollPoint() {
