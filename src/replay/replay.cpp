@@ -40,9 +40,9 @@ Byte GetPosition() {
 }
 
 void PutCtverec2(Integer xy, Byte typ, Byte color) {
-  const Byte x = Zero(static_cast<Byte>(xy % G().PoleSirka));
-  const Byte y = static_cast<Byte>((xy - x) / G().PoleSirka + 1);
-  PutCtverec(x, y, typ, color);
+  int x, y;
+  CoordsOf(xy, x, y);
+  PutCtverec(static_cast<Byte>(x), static_cast<Byte>(y), typ, color);
 }
 
 void SetII(Integer index, Byte code) {
