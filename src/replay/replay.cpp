@@ -168,6 +168,10 @@ bool PrehrajHru() {
       Poll();
     } while (g.Stisk == 0 && !KeyPressed());
     if (KeyPressed()) ReadChar(ch);
+    // The band the pointer is held on lies partly over the main menu's HRA and KONEC
+    // buttons: a button still down when the menu comes back would be taken there as a press
+    // on one of them.
+    VybyjStisk();
   }
   ZhasniKurzor();
   ClearDevice();
