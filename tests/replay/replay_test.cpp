@@ -92,7 +92,7 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
 }
 
 // A line the solver put behind the starting hole is replayed whole; the held button carries
-// out one move per poll and leaves at the end without waiting.
+// out one move per poll and leaves at the end without a further click, once it is let go of.
 TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
   for (std::size_t i = 0; i < After(0).size(); ++i)
     (*G().Pole)[static_cast<int>(i + 1)] = After(0)[i];
