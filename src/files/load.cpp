@@ -172,8 +172,7 @@ void LoadDialog::Nahraj(Byte obl) {
   Zmen1az6(5, g.Velikost);
   g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
   Ctverec(1, 350, 330, g.Velikost, 3);
-  const Integer speed = static_cast<Integer>(track.x2 - g.MysCit.x2 + 1);
-  DefCitlivost(speed, speed);
+  NastavCitlivost();
   SetFillStyle(SolidFill, 9);
   Bar(track.x1, track.y1, track.x2, track.y2);
   Box(g.MysCit.x1, g.MysCit.y1, g.MysCit.x2, g.MysCit.y2, 9, 11, 0);
