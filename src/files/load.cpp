@@ -33,7 +33,7 @@ constexpr Integer Bx1 = 240, Bx2 = 400, By1 = 104, BoxYSize = 30, BoxMezi = 10;
 constexpr Integer BoxPitch = BoxYSize + BoxMezi;
 
 // The slider track of the main menu.
-constexpr Integer TrackX1 = 148, TrackY1 = 180, TrackX2 = 237, TrackY2 = 200;
+constexpr int Track = 9;
 
 class LoadDialog {
  public:
@@ -164,17 +164,17 @@ void LoadDialog::Nahraj(Byte obl) {
   }
   SetFillStyle(SolidFill, 0);
   Bar(348, 328, static_cast<Integer>(352 + oldVelikost), static_cast<Integer>(332 + oldVelikost));
-  g.MysCit.y1 = TrackY1;
-  g.MysCit.y2 = TrackY2;
+  const TMisto& track = Misto[Track];
+  g.MysCit.y1 = track.y1;
+  g.MysCit.y2 = track.y2;
   Zmen1az6(1, g.PoleSirka);
   Zmen1az6(3, g.PoleVyska);
   Zmen1az6(5, g.Velikost);
   g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
   Ctverec(1, 350, 330, g.Velikost, 3);
-  const Integer speed = static_cast<Integer>(TrackX2 - g.MysCit.x2 + 1);
-  DefCitlivost(speed, speed);
+  NastavCitlivost();
   SetFillStyle(SolidFill, 9);
-  Bar(TrackX1, TrackY1, TrackX2, TrackY2);
+  Bar(track.x1, track.y1, track.x2, track.y2);
   Box(g.MysCit.x1, g.MysCit.y1, g.MysCit.x2, g.MysCit.y2, 9, 11, 0);
   NakresliPole();
 }

@@ -173,6 +173,10 @@ char SaveDialog::AskOverwrite() {
       }
     }
   }
+  // The answer counts on the press, but the button is let go of before the question closes:
+  // after ANO the dialog closes at once, and a button still held there would be taken by the
+  // main menu as a press on whatever lies under the pointer, such as a cell of the preview.
+  VybyjStisk();
   ZhasniKurzor();
   RestView(sx1, sy1, po);
   SetTextJustify(LeftText, CenterText);

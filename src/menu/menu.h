@@ -42,5 +42,8 @@ void GetOblast(Integer x, Integer y, Byte& oblast, Byte& px, Byte& py);
 void ZmenBarvuTlacitka(Byte poz, Byte color, Byte color2);
 // Redraws the number field right of down arrow Mist (1, 3, 5).
 void Zmen1az6(Byte Mist, Byte Cislo);
+// The mouse sensitivity from the knob's position: both values the track's right end minus
+// the knob's right end, plus 1.
+void NastavCitlivost();
 // Marks preview cell (x, y) (from 0) as under the pointer, or removes the mark.
 void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit);

@@ -25,12 +25,6 @@ Integer FifthCell() {
   return static_cast<Integer>((2 * G().Velikost + 5) / 10);
 }
 
-// Column and row of a board index, the way the replay counts them.
-void ColumnRow(Integer index, Integer& x, Integer& y) {
-  x = Zero(static_cast<Byte>(index % G().PoleSirka));
-  y = static_cast<Integer>((index - x) / G().PoleSirka + 1);
-}
-
 Byte CellII(int x, int y) {
   return MS().PoleII[static_cast<std::size_t>((y - 1) * G().PoleSirka + x - 1)];
 }
@@ -78,9 +72,9 @@ void ZobrazVsechnyTahy() {
 }
 
 void Sip(Integer prvni, Integer druhy, bool norm) {
-  Integer ax, ay, bx, by;
-  ColumnRow(prvni, ax, ay);
-  ColumnRow(druhy, bx, by);
+  int ax, ay, bx, by;
+  CoordsOf(prvni, ax, ay);
+  CoordsOf(druhy, bx, by);
   const Integer pitch = static_cast<Integer>(G().Velikost + 1);
   const Integer x1 = static_cast<Integer>(PocX + (bx - 1) * pitch + HalfCell());
   const Integer y1 = static_cast<Integer>(PocY + (by - 1) * pitch + HalfCell());

@@ -40,9 +40,9 @@ Byte GetPosition() {
 }
 
 void PutCtverec2(Integer xy, Byte typ, Byte color) {
-  const Byte x = Zero(static_cast<Byte>(xy % G().PoleSirka));
-  const Byte y = static_cast<Byte>((xy - x) / G().PoleSirka + 1);
-  PutCtverec(x, y, typ, color);
+  int x, y;
+  CoordsOf(xy, x, y);
+  PutCtverec(static_cast<Byte>(x), static_cast<Byte>(y), typ, color);
 }
 
 void SetII(Integer index, Byte code) {
@@ -168,6 +168,10 @@ bool PrehrajHru() {
       Poll();
     } while (g.Stisk == 0 && !KeyPressed());
     if (KeyPressed()) ReadChar(ch);
+    // The band the pointer is held on lies partly over the main menu's HRA and KONEC
+    // buttons: a button still down when the menu comes back would be taken there as a press
+    // on one of them.
+    VybyjStisk();
   }
   ZhasniKurzor();
   ClearDevice();

@@ -19,7 +19,10 @@ constexpr Integer FirstY = 280;
 constexpr int Sirka = 3, Vyska = 5;
 constexpr Integer BoxSize = 26, BoxPitch = BoxSize + 2;
 
-const std::string MakerLine = "HERNI DILNA";
+// The maker line's capitals reach down into the band the star flies in (from y = 92), so the
+// line stays clear of the star's image (x 100..128): a wider one would be copied along with
+// the star and leave pieces of its letters beside both stars.
+const std::string MakerLine = "HERNA";
 const std::string AuthorLine = "nezname dilny";
 const std::string EditionLine = "Vydani 2026";
 

@@ -1,4 +1,5 @@
 // The save dialog, run headless over the main menu.
+#include "../menu/menu_support.h"
 #include "../replay/screen.h"
 #include "files/dialogs.h"
 #include "platform/dosfs.h"
@@ -145,6 +146,30 @@ TEST_F(SaveDialogTest, OverwriteQuestion) {
     EXPECT_TRUE(asked);
     EXPECT_EQ(Disk("STARY.pol"), c.overwritten ? BoardFile() : old);
   }
+}
+
+// The question takes its answer on the press, and the dialog then closes at once; the press
+// must not go on to the main menu as a press on the preview cell under the pointer.
+TEST_F(SaveDialogTest, ClickOnAnoDoesNotReachTheMenu) {
+  // The menu starts on the standard board.
+  const std::vector<unsigned char> standard = {3, 3, 25, 200, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1};
+  WriteFile("STANDART.pol", standard);
+  std::vector<Byte> before, after;
+  bool zmena = false, zmenaAfter = true;
+  Script s;
+  s.Wait(150).Call([&] {
+    before = Cells();
+    zmena = G().ZmenaPole;
+  });
+  s.Key('u').Wait(150).Key(13).Wait(150).Move(200, 365).Press().Wait(100).Release().Wait(150);
+  s.Call([&] {
+    after = Cells();
+    zmenaAfter = G().ZmenaPole;
+  });
+  menutest::RunMenu(s);
+  EXPECT_EQ(Disk("STANDART.pol"), standard);
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(zmenaAfter, zmena);
 }
 
 TEST_F(SaveDialogTest, BadNameShowsTheMessageAndKeepsTheName) {

@@ -1,6 +1,7 @@
 // The replay screen, run headless on a log written record by record.
 #include "replay/replay.h"
 
+#include "../menu/menu_support.h"
 #include "../replay/screen.h"
 #include "board/board.h"
 #include "game/log.h"
@@ -91,7 +92,7 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
 }
 
 // A line the solver put behind the starting hole is replayed whole; the held button carries
-// out one move per poll and leaves at the end without waiting.
+// out one move per poll and leaves at the end without a further click, once it is let go of.
 TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
   for (std::size_t i = 0; i < After(0).size(); ++i)
     (*G().Pole)[static_cast<int>(i + 1)] = After(0)[i];
@@ -105,6 +106,9 @@ TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
       wiped = !ButtonShown(1);
     });
   }
+  // The end takes no click, but the held button is let go of before the menu comes back.
+  bool shownWhileHeld = false;
+  s.Call([&] { shownWhileHeld = ButtonShown(2); }).Release();
   ASSERT_TRUE(RunHeadless(Padded(s), [] {
     platform::MouseWarp(550, 35);
     platform::MouseButtons(1);
@@ -115,7 +119,30 @@ TEST_F(ReplayTest, HeldButtonPlaysTheSolverLineAfterTheStartingHole) {
   EXPECT_EQ(boards[1], After(1));
   EXPECT_TRUE(boards[2].empty()) << "the working board is given back before the end";
   EXPECT_TRUE(wiped);
+  EXPECT_TRUE(shownWhileHeld);
   EXPECT_EQ(G().PoziceZaznam, 1);
+}
+
+// The band the pointer is held on at the end lies partly over the menu's HRA and KONEC: the
+// click that ends the replay must not reach them.
+TEST_F(ReplayTest, ClickEndingTheReplayDoesNotReachTheMenu) {
+  for (int y : {72, 90}) {
+    SCOPED_TRACE(y);
+    int outside = -1, inside = -1;
+    Script s;
+    s.Wait(150).Call([] {
+      WriteLog({25, 11, 25});
+      G().ZmenaPole = false;
+    });
+    s.Key('p').Wait(150).Key(13).Wait(150).Move(500, y).Press().Wait(100).Release().Wait(150);
+    s.Call([&] {
+      outside = Px(70, 250);  // the quit dialog's inside when it is open
+      inside = Px(110, 300);  // the menu's face, black on the game screen
+    });
+    menutest::RunMenu(s);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(inside, 3);
+  }
 }
 
 TEST_F(ReplayTest, LeavingReturnsAtOnceWithoutTheMove) {

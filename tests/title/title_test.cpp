@@ -110,6 +110,10 @@ TEST_F(TitleTest, PictureHoldsTrailStarsAndTheWord) {
   // The star's yellow inside, at the star left behind and at the end of the flight.
   EXPECT_EQ(Px(78 + 12, 92 + 16), 14);
   EXPECT_EQ(Px(517 + 12, 92 + 16), 14);
+  // The star's image is taken on black: no piece of the maker line flies with it and stays
+  // beside the two stars.
+  for (int y = 92; y <= 121; ++y)
+    for (int x = 78; x <= 545; ++x) ASSERT_NE(Px(x, y), 11) << x << "," << y;
   // The word: the first cell of Z at x = 5 and the last column of Y ending at 620.
   EXPECT_EQ(Px(5 + 13, 280 + 1), 11);         // light edge of Z's first cell
   EXPECT_EQ(Px(539 + 56 + 13, 280 + 1), 11);  // light edge of Y's top right cell
