@@ -157,6 +157,16 @@ void ApplyBoard(const BoardImage& img) {
   throw Halt{1};
 }
 
+// Reads the whole of a file the player chose, with read access only; a file that cannot be
+// opened is fatal. False when it is longer than `max` bytes or cannot be read.
+bool ReadChosenFile(dos::File& f, const std::string& name, int max, const char* cannotOpen,
+                    std::vector<Byte>& bytes) {
+  if (f.Open(name, 1, dos::Access::ReadOnly) != 0) FatalLoad(cannotOpen);
+  const bool ok = ReadWhole(f, max, bytes);
+  f.TryClose();  // opened for reading only: nothing can be lost
+  return ok;
+}
+
 // Writes the pieces to the temporary file and renames it over target. A failed write, close
 // or rename removes the temporary file and leaves the target as it was.
 bool SaveAtomically(const std::string& target, const Pieces& pieces, const char* cannotCreate) {
@@ -255,13 +265,12 @@ bool UlozHru(const std::string& name) {
 
 bool NahrajHru(const std::string& name) {
   Globals& g = G();
-  if (g.FHra.Open(name + ".hra", 1, dos::Access::ReadOnly) != 0)
-    FatalLoad("ERROR 2.5: READING FILE OF GAME, GAME HALTED.");
   std::vector<Byte> bytes;
   GameImage game;
-  const bool ok = ReadWhole(g.FHra, kMaxGameFile, bytes) && ParseGame(bytes, game);
-  g.FHra.TryClose();  // opened for reading only: nothing can be lost
-  if (!ok) return false;
+  if (!ReadChosenFile(g.FHra, name + ".hra", kMaxGameFile,
+                      "ERROR 2.5: READING FILE OF GAME, GAME HALTED.", bytes) ||
+      !ParseGame(bytes, game))
+    return false;
 
   g.AktualniNazevHry = Cut(name, NameOfFileMax);
   const auto n = static_cast<Integer>(game.records.size());
@@ -278,13 +287,12 @@ bool NahrajHru(const std::string& name) {
 
 bool NahrajPole(const std::string& name) {
   Globals& g = G();
-  if (g.FPole.Open(name + ".pol", 1, dos::Access::ReadOnly) != 0)
-    FatalLoad("ERROR 2: READING FILE OF ARRAY, GAME HALTED.");
   std::vector<Byte> bytes;
   BoardImage img;
-  const bool ok = ReadWhole(g.FPole, kMaxBoardFile, bytes) && ParseBoard(bytes, 0, img);
-  g.FPole.TryClose();
-  if (!ok) return false;
+  if (!ReadChosenFile(g.FPole, name + ".pol", kMaxBoardFile,
+                      "ERROR 2: READING FILE OF ARRAY, GAME HALTED.", bytes) ||
+      !ParseBoard(bytes, 0, img))
+    return false;
 
   g.AktualniNazevPole = Cut(name, NameOfFileMax);
   g.HraPoprve = true;

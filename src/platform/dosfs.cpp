@@ -171,64 +171,62 @@ std::string ResolveName(std::string_view name) {
   return first.empty() ? std::string(name) : first;
 }
 
+namespace {
+
+// Opens a short name of the current directory with the given open(2) flags: fd and the name
+// as it stands on disk, or -1 and the error number.
+int OpenShort(std::string_view name, int flags, int& fd, std::string& disk) {
+  fd = -1;
+  if (!Fits83(name)) return kInvalidName;
+  disk = ResolveName(name);
+  return OpenRegular(disk, flags, fd);
+}
+
+// Reads exactly `bytes` bytes: 0, 100 for a read that comes short, or the system's number.
+int ReadAll(int fd, void* buffer, std::size_t bytes) {
+  auto* p = static_cast<unsigned char*>(buffer);
+  while (bytes > 0) {
+    const ssize_t r = ::read(fd, p, bytes);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return ErrorNumber(errno);
+    if (r == 0) return kReadPastEnd;
+    p += r;
+    bytes -= static_cast<std::size_t>(r);
+  }
+  return 0;
+}
+
+}  // namespace
+
 File::~File() {
   if (fd_ >= 0) ::close(fd_);
 }
 
 int File::Open(std::string_view name, int recordSize, Access access) {
   if (fd_ >= 0) TryClose();
-  if (!Fits83(name)) return kInvalidName;
-  const std::string disk = ResolveName(name);
-  int fd;
-  const int err = OpenRegular(disk, access == Access::ReadOnly ? O_RDONLY : O_RDWR, fd);
-  if (err != 0) return err;
-  fd_ = fd;
+  const int err = OpenShort(name, access == Access::ReadOnly ? O_RDONLY : O_RDWR, fd_, diskName_);
   recordSize_ = recordSize;
-  diskName_ = disk;
   written_ = false;
-  return 0;
+  return err;
 }
 
 int File::Create(std::string_view name, int recordSize) {
   if (fd_ >= 0) TryClose();
-  if (!Fits83(name)) return kInvalidName;
-  const std::string disk = ResolveName(name);
-  int fd;
-  const int err = OpenRegular(disk, O_RDWR | O_CREAT | O_TRUNC, fd);
-  if (err != 0) return err;
-  fd_ = fd;
+  const int err = OpenShort(name, O_RDWR | O_CREAT | O_TRUNC, fd_, diskName_);
   recordSize_ = recordSize;
-  diskName_ = disk;
   written_ = false;
-  return 0;
+  return err;
 }
 
 void File::Read(void* buffer, int count) {
   if (fd_ < 0) RunError(kFileNotOpen);
-  auto* p = static_cast<unsigned char*>(buffer);
-  std::size_t left = static_cast<std::size_t>(count) * recordSize_;
-  while (left > 0) {
-    const ssize_t r = ::read(fd_, p, left);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) RunError(ErrorNumber(errno));
-    if (r == 0) RunError(kReadPastEnd);
-    p += r;
-    left -= static_cast<std::size_t>(r);
-  }
+  const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
+  if (const int err = ReadAll(fd_, buffer, bytes); err != 0) RunError(err);
 }
 
 bool File::TryRead(void* buffer, int count) {
-  if (fd_ < 0) return false;
-  auto* p = static_cast<unsigned char*>(buffer);
-  std::size_t left = static_cast<std::size_t>(count) * recordSize_;
-  while (left > 0) {
-    const ssize_t r = ::read(fd_, p, left);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    left -= static_cast<std::size_t>(r);
-  }
-  return true;
+  const std::size_t bytes = static_cast<std::size_t>(count) * recordSize_;
+  return fd_ >= 0 && ReadAll(fd_, buffer, bytes) == 0;
 }
 
 void File::Write(const void* buffer, int count) {

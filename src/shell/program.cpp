@@ -1,5 +1,7 @@
 #include "shell/program.h"
 
+#include <new>
+
 #include "menu/menu.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -45,11 +47,18 @@ int MainSequence() {
   return 0;
 }
 
+// The run-time error of a heap that cannot give the block asked for.
+constexpr int kHeapOverflow = 203;
+
 }  // namespace
 
 int RunProgram() {
   try {
-    return MainSequence();
+    try {
+      return MainSequence();
+    } catch (const std::bad_alloc&) {
+      RunError(kHeapOverflow);
+    }
   } catch (const Halt& h) {
     return h.code;
   } catch (const platform::QuitRequested&) {

@@ -280,6 +280,18 @@ TEST_F(FormatsTest, GameIsSavedUpToThePositionWithoutItsRedoHistory) {
   EXPECT_EQ(BoardRows(), rows);
 }
 
+TEST_F(FormatsTest, GameOfNoRecordsKeepsWhetherTheGameHasStarted) {
+  WriteFile("PRAZDNA.hra", Hra({}, Pol(7, 7, 40, 212, CrossCells())));
+  for (const bool hraPoprve : {true, false}) {
+    GameInProgress();
+    G().HraPoprve = hraPoprve;
+    ASSERT_TRUE(NahrajHru("PRAZDNA"));
+    EXPECT_EQ(G().HraPoprve, hraPoprve);
+    EXPECT_EQ(G().PoziceZaznam, 0);
+    EXPECT_EQ(DelkaZaznamu(), 0);
+  }
+}
+
 TEST_F(FormatsTest, SouborTypeProbesWithoutLeavingAnythingBehind) {
   WriteFile("HRA1.hra", {1, 2, 3});
   fs::create_directory("ADR.hra");

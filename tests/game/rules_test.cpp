@@ -118,6 +118,7 @@ TEST_F(RulesTest, UpravWithoutChangingTheBoardStillRedrawsTheCell) {
     }
   EXPECT_GT(changedInside, 0);
   EXPECT_EQ(changedOutside, 0);
+  EXPECT_EQ(Px(50, 15), BPlocha);  // the ordinary face, never the marking colour
 }
 
 TEST_F(RulesTest, PocetZervinuCountsPegsOnly) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <new>
 #include <string>
 
 #include "platform/halt.h"
@@ -65,6 +66,15 @@ TEST_F(Program, AFatalEndGivesItsExitCode) {
   script.Call([] { throw Halt{7}; });
   ASSERT_TRUE(platform::RunHeadless(script, [&] { code = RunProgram(); }));
   EXPECT_EQ(code, 7);
+}
+
+TEST_F(Program, AnExhaustedHeapIsRunTimeError203) {
+  int code = -1;
+  Script script;
+  script.Key(' ').Wait(30000).Call([] { throw std::bad_alloc(); });
+  ASSERT_TRUE(platform::RunHeadless(script, [&] { code = RunProgram(); }));
+  EXPECT_EQ(code, 203);
+  EXPECT_EQ(platform::CapturedConsole(), "Runtime error 203\n");
 }
 
 TEST_F(Program, ClosingTheWindowInTheMenuEndsLikeAQuit) {
