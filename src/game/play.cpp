@@ -214,11 +214,7 @@ void Obrazovka::Tahni() {
 
 bool Obrazovka::Run() {
   Globals& g = G();
-  if (g.PoleSirka * (g.Velikost + 1) >= MaxVynasobeniX ||
-      g.PoleVyska * (g.Velikost + 1) >= MaxVynasobeniY) {
-    Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
-    return false;
-  }
+  if (PoleSeNevejde()) return false;
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();
@@ -309,6 +305,15 @@ bool Obrazovka::Run() {
 }
 
 }  // namespace
+
+bool PoleSeNevejde() {
+  const Globals& g = G();
+  if (g.PoleSirka * (g.Velikost + 1) < MaxVynasobeniX &&
+      g.PoleVyska * (g.Velikost + 1) < MaxVynasobeniY)
+    return false;
+  Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
+  return true;
+}
 
 bool Hra() {
   Obrazovka o;

@@ -9,6 +9,7 @@
 #include "board/board.h"
 #include "board/render.h"
 #include "game/log.h"
+#include "game/play.h"
 #include "game/rules.h"
 #include "menu/menu.h"
 #include "platform/graph.h"
@@ -77,11 +78,7 @@ bool PrehrajHru() {
     Zprava("Hra nelze prehrat, protoze", "nejsou zname zadne tahy.");
     return false;
   }
-  if (g.PoleSirka * (g.Velikost + 1) >= MaxVynasobeniX ||
-      g.PoleVyska * (g.Velikost + 1) >= MaxVynasobeniY) {
-    Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
-    return false;
-  }
+  if (PoleSeNevejde()) return false;
 
   ZhasniKurzor();
   ClearDevice();

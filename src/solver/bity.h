@@ -78,18 +78,7 @@ class Bity {
     }
     PocTah = static_cast<Word>(n);
     // 7. Largest increment first, ties in list order.
-    for (int i = 2; i <= n; ++i) {
-      const TahRec t = Tahs[i];
-      const Shortint inc = prir[i];
-      int j = i - 1;
-      while (j >= 1 && prir[j] < inc) {
-        Tahs[j + 1] = Tahs[j];
-        prir[j + 1] = prir[j];
-        --j;
-      }
-      Tahs[j + 1] = t;
-      prir[j + 1] = inc;
-    }
+    SeradPodlePrirustku(Tahs, prir, n);
   }
 
   // The number of legal moves of the position.

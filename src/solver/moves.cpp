@@ -128,20 +128,8 @@ void Pracovni::ZjistiTahy(TTahy& Tahs, Word& PocTah) const {
     prir[n] = inc;
   }
   PocTah = static_cast<Word>(n);
-  // 7. Largest increment first; equal increments keep their order. A stable insertion sort
-  // gives exactly what passes of neighbour exchanges give.
-  for (int i = 2; i <= n; ++i) {
-    const TahRec t = Tahs[i];
-    const Shortint inc = prir[i];
-    int j = i - 1;
-    while (j >= 1 && prir[j] < inc) {
-      Tahs[j + 1] = Tahs[j];
-      prir[j + 1] = prir[j];
-      --j;
-    }
-    Tahs[j + 1] = t;
-    prir[j + 1] = inc;
-  }
+  // 7. Largest increment first; equal increments keep their order.
+  SeradPodlePrirustku(Tahs, prir, n);
 }
 
 void Pracovni::Tahni(const TahRec& t) {

@@ -61,7 +61,7 @@ class Klice {
       for (int y = 1; y <= H && shape; ++y)
         for (int x = 1; x <= W && shape; ++x) {
           int ix, iy;
-          Map(g, W, H, x, y, ix, iy);
+          ObrazPole(g, W, H, x, y, ix, iy);
           shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
         }
       if (!shape) continue;
@@ -71,7 +71,7 @@ class Klice {
         for (int x = 1; x <= W; ++x) {
           if (index_[y][x] < 0) continue;
           int ix, iy;
-          Map(g, W, H, x, y, ix, iy);
+          ObrazPole(g, W, H, x, y, ix, iy);
           perm[static_cast<std::size_t>(index_[y][x])] = index_[iy][ix];
         }
       perms_.push_back(std::move(perm));
@@ -122,42 +122,6 @@ class Klice {
   }
 
  private:
-  static void Map(int g, int W, int H, int x, int y, int& ix, int& iy) {
-    switch (g) {
-      case 0:
-        ix = x;
-        iy = y;
-        break;
-      case 1:
-        ix = W + 1 - x;
-        iy = y;
-        break;
-      case 2:
-        ix = x;
-        iy = H + 1 - y;
-        break;
-      case 3:
-        ix = W + 1 - x;
-        iy = H + 1 - y;
-        break;
-      case 4:
-        ix = y;
-        iy = x;
-        break;
-      case 5:
-        ix = W + 1 - y;
-        iy = H + 1 - x;
-        break;
-      case 6:
-        ix = W + 1 - y;
-        iy = x;
-        break;
-      default:
-        ix = y;
-        iy = H + 1 - x;
-        break;
-    }
-  }
   bool Less(const std::uint64_t* a, const std::uint64_t* b) const {
     for (int w = words_ - 1; w >= 0; --w)
       if (a[w] != b[w]) return a[w] < b[w];

@@ -145,6 +145,40 @@ struct Vysledek {
 // skipped, and the line found is the same.
 Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options = {});
 
+// The image of cell (x, y) of a W x H board under map k: 0 the identity, 1 to 5 the
+// symmetries of the move lists (mirror in the vertical centre line, in the horizontal one,
+// the half-turn, the mirror in the diagonal from the top-left corner, in the one from the
+// top-right corner), 6 and 7 the quarter turns (square boards only).
+inline void ObrazPole(int k, int W, int H, int x, int y, int& ix, int& iy) {
+  switch (k) {
+    case 0: ix = x; iy = y; break;
+    case 1: ix = W + 1 - x; iy = y; break;
+    case 2: ix = x; iy = H + 1 - y; break;
+    case 3: ix = W + 1 - x; iy = H + 1 - y; break;
+    case 4: ix = y; iy = x; break;
+    case 5: ix = W + 1 - y; iy = H + 1 - x; break;
+    case 6: ix = W + 1 - y; iy = x; break;
+    default: ix = y; iy = H + 1 - x; break;
+  }
+}
+
+// The ordering of a move list: largest increment first, equal increments in their list
+// order. A stable insertion sort gives exactly what passes of neighbour exchanges give.
+inline void SeradPodlePrirustku(TTahy& Tahs, Shortint* prir, int n) {
+  for (int i = 2; i <= n; ++i) {
+    const TahRec t = Tahs[i];
+    const Shortint inc = prir[i];
+    int j = i - 1;
+    while (j >= 1 && prir[j] < inc) {
+      Tahs[j + 1] = Tahs[j];
+      prir[j + 1] = prir[j];
+      --j;
+    }
+    Tahs[j + 1] = t;
+    prir[j + 1] = inc;
+  }
+}
+
 // No single peg can remain anywhere on the board from this position: for both diagonal
 // three-colourings the parities of the colour counts rule out every hole.
 bool TridaBezKonce(const Pracovni& p);

@@ -4,33 +4,6 @@
 
 namespace solver {
 
-namespace {
-// The image of cell (x, y) under symmetry k, for a W x H board.
-inline void ObrazPole(int k, int W, int H, int x, int y, int& ix, int& iy) {
-  switch (k) {
-    case 1:
-      ix = W + 1 - x;
-      iy = y;
-      break;
-    case 2:
-      ix = x;
-      iy = H + 1 - y;
-      break;
-    case 3:
-      ix = W + 1 - x;
-      iy = H + 1 - y;
-      break;
-    case 4:
-      ix = y;
-      iy = x;
-      break;
-    default:
-      ix = W + 1 - y;
-      iy = H + 1 - x;
-      break;
-  }
-}
-}  // namespace
 
 void Pracovni::ZjistiSymetrie(TSym& Sym) const {
   const int W = PoleSirka, H = PoleVyska;
