@@ -12,6 +12,8 @@
 
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -220,6 +222,7 @@ class SdlBackend final : public Backend {
       return;
     }
     if (b.type == SDL_MOUSEBUTTONDOWN) {
+      if (latencyLog_ && pressAt_ == 0) pressAt_ = SDL_GetPerformanceCounter();
       buttons_ |= bit;
     } else {
       buttons_ &= ~bit;
@@ -358,6 +361,7 @@ class SdlBackend final : public Backend {
   }
 
   void Present() {
+    const bool changedPicture = FrameGeneration() != shownGeneration_;
     shownGeneration_ = FrameGeneration();
     shownLook_ = LookOf(Pointer());
     std::memcpy(shownPalette_.data(), PaletteRegisters(), 16);
@@ -386,6 +390,15 @@ class SdlBackend final : public Backend {
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
     lastPresent_ = SDL_GetTicks64();
+    if (pressAt_ != 0 && changedPicture) {
+      // Measurement aid (ZERVINY_LATENCY_LOG=file): from a mouse press to the first
+      // presented picture that the program changed after it.
+      const double ms = 1000.0 * static_cast<double>(SDL_GetPerformanceCounter() - pressAt_) /
+                        static_cast<double>(SDL_GetPerformanceFrequency());
+      std::fprintf(latencyLog_, "press to presented change: %.2f ms\n", ms);
+      std::fflush(latencyLog_);
+      pressAt_ = 0;
+    }
   }
 
   SDL_Window* window_ = nullptr;
@@ -393,6 +406,10 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   Uint64 start_ = SDL_GetTicks64();
   Uint64 lastPump_ = 0, lastPresent_ = 0, lastEvent_ = 0;
+  std::FILE* latencyLog_ = std::getenv("ZERVINY_LATENCY_LOG")
+                               ? std::fopen(std::getenv("ZERVINY_LATENCY_LOG"), "a")
+                               : nullptr;
+  Uint64 pressAt_ = 0;
   bool captured_ = false, dirty_ = true;
   int buttons_ = 0;
   unsigned fastPolls_ = 0;
