@@ -10,7 +10,10 @@
 
 namespace platform {
 namespace {
-std::unique_ptr<Backend> g_backend;
+// Never destroyed at exit: when the display goes away, the X library ends the process from
+// inside an event call, and a window closed from the exit handlers would wait on the dead
+// display for ever.
+std::unique_ptr<Backend>& g_backend = *new std::unique_ptr<Backend>;
 // Set from a signal handler: a lock-free atomic store is async-signal-safe.
 std::atomic<bool> g_quit{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
