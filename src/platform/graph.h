@@ -92,8 +92,8 @@ void SetPaletteRegister(Byte entry, Byte value);
 
 namespace platform {
 // The framebuffer and palette, for the backends and for tests.
-const std::uint8_t* Framebuffer();          // kScreenW * kScreenH palette indices
-const std::uint8_t* PaletteRegisters();     // 16 six-bit values
+const std::uint8_t* Framebuffer();       // kScreenW * kScreenH palette indices
+const std::uint8_t* PaletteRegisters();  // 16 six-bit values
 // RGB of a 6-bit colour value (bits 0..2 blue, green, red at 2/3; bits 3..5 at 1/3).
 std::uint32_t RgbOfColourValue(std::uint8_t value);  // 0x00RRGGBB
 // The 16-colour default palette's register values.

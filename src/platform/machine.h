@@ -70,22 +70,22 @@ struct Step {
 
 class Script {
  public:
-  Script& Move(int x, int y);        // warp the pointer to (x, y) (clamped to the ranges)
+  Script& Move(int x, int y);                  // warp the pointer to (x, y) (clamped to the ranges)
   Script& MoveBy(int mickeysX, int mickeysY);  // relative motion in mickeys
-  Script& Press(int buttons = 1);    // set the button bits (1 left, 2 right, 3 both)
-  Script& Release();                 // all buttons up
+  Script& Press(int buttons = 1);              // set the button bits (1 left, 2 right, 3 both)
+  Script& Release();                           // all buttons up
   Script& Click(int x, int y, int buttons = 1);  // move, press, release
-  Script& Key(char ch);              // an ordinary key
-  Script& Keys(const std::string& text);  // several ordinary keys, one step each
-  Script& ExtKey(std::uint8_t scanCode);  // an extended key: 0 then the scan code
-  Script& Wait(unsigned ms);         // let virtual time pass
-  Script& Call(std::function<void()> fn);  // run a check (or anything) at this point
+  Script& Key(char ch);                          // an ordinary key
+  Script& Keys(const std::string& text);         // several ordinary keys, one step each
+  Script& ExtKey(std::uint8_t scanCode);         // an extended key: 0 then the scan code
+  Script& Wait(unsigned ms);                     // let virtual time pass
+  Script& Call(std::function<void()> fn);        // run a check (or anything) at this point
   std::vector<Step> steps;
 };
 
 struct HeadlessOptions {
-  bool display = true;   // false: InitGraph fails as with no graphics adapter
-  unsigned pollMs = 1;   // virtual time that one paced poll takes
+  bool display = true;       // false: InitGraph fails as with no graphics adapter
+  unsigned pollMs = 1;       // virtual time that one paced poll takes
   unsigned imageCopyMs = 2;  // virtual time of one PutImage
 };
 

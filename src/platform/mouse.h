@@ -17,10 +17,10 @@ void Intr(Byte intno, Registers& regs);
 namespace platform {
 // The driver's state, read by the backends (composition) and by tests.
 struct PointerState {
-  int x, y;            // position in screen pixels (the hot spot's pixel)
-  int buttons;         // bit 0 left, bit 1 right, bit 2 middle
-  int level;           // visibility level: visible only at 0
-  int hotX, hotY;      // hot spot within the 16 x 16 shape
+  int x, y;        // position in screen pixels (the hot spot's pixel)
+  int buttons;     // bit 0 left, bit 1 right, bit 2 middle
+  int level;       // visibility level: visible only at 0
+  int hotX, hotY;  // hot spot within the 16 x 16 shape
   Word screenMask[16], cursorMask[16];
   int minX, maxX, minY, maxY;
   int mickeysX, mickeysY;  // speed: mickeys per 8 pixels

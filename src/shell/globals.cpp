@@ -7,7 +7,9 @@ std::unique_ptr<Globals> g_state = std::make_unique<Globals>();
 TPoleBlock g_board;  // the one board block; Pole points here while it is allocated
 }  // namespace
 
-Globals& G() { return *g_state; }
+Globals& G() {
+  return *g_state;
+}
 
 void ResetGlobals() {
   g_state = std::make_unique<Globals>();

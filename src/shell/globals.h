@@ -7,14 +7,14 @@
 #include "platform/types.h"
 
 // Colours (palette indices) and layout of the game board.
-constexpr Byte BPlocha = 3;       // face of board cells
-constexpr Byte BSvetlo = 11;      // light edge of raised cells and panels
-constexpr Byte BStin = 1;         // shadow edge of cells
-constexpr Byte BZervik = 15;      // peg body
-constexpr Byte BZervikStin = 0;   // peg and hole outline
-constexpr Byte BVysvic = 14;      // highlight: hover frames, captions
-constexpr Integer PocX = 10, PocY = 10;  // top left of the board on the play screens
-constexpr Integer Mezi = 1;              // gap between cells
+constexpr Byte BPlocha = 3;                     // face of board cells
+constexpr Byte BSvetlo = 11;                    // light edge of raised cells and panels
+constexpr Byte BStin = 1;                       // shadow edge of cells
+constexpr Byte BZervik = 15;                    // peg body
+constexpr Byte BZervikStin = 0;                 // peg and hole outline
+constexpr Byte BVysvic = 14;                    // highlight: hover frames, captions
+constexpr Integer PocX = 10, PocY = 10;         // top left of the board on the play screens
+constexpr Integer Mezi = 1;                     // gap between cells
 constexpr Byte MinRozmer = 25, MaxRozmer = 75;  // cell size limits
 constexpr Integer MaxVynasobeniX = 460, MaxVynasobeniY = 479;
 constexpr Byte PoleMax = 15;
@@ -26,10 +26,10 @@ constexpr std::size_t TStrMax = 30;        // TStr
 // A screen control: its rectangle, caption and caption style.
 struct TMisto {
   Integer x1, y1, x2, y2;
-  Integer x, y;         // caption position relative to (x1, y1)
-  std::string What;     // at most 12 characters
-  Byte Justify;         // 0 left, 1 centre
-  Byte TeType;          // font: 0 bitmap, 8 stroked
+  Integer x, y;      // caption position relative to (x1, y1)
+  std::string What;  // at most 12 characters
+  Byte Justify;      // 0 left, 1 centre
+  Byte TeType;       // font: 0 bitmap, 8 stroked
   Byte Size;
 };
 
@@ -53,9 +53,9 @@ struct Globals {
   bool ZmenaPole = false;
   bool UkonciProgram = false;
   bool NesmisDopredu = false;
-  PPole Pole = nullptr;       // owned: allocated by NewPole, released by DisposePole
-  dos::File Zaznam;           // the move log "zaznam.dat", records of 2 bytes
-  TMisto MysCit{};            // the sensitivity knob
+  PPole Pole = nullptr;  // owned: allocated by NewPole, released by DisposePole
+  dos::File Zaznam;      // the move log "zaznam.dat", records of 2 bytes
+  TMisto MysCit{};       // the sensitivity knob
   Byte PoleVyska = 0, PoleSirka = 0, Velikost = 0;
   std::string AktualniNazevPole = "STANDART";
   std::string AktualniNazevHry;
@@ -70,4 +70,6 @@ void ResetGlobals();
 void NewPole();
 void DisposePole();
 // Cell (x, y) of the board, both from 1.
-inline Byte& Cell(int x, int y) { return (*G().Pole)[(y - 1) * G().PoleSirka + x]; }
+inline Byte& Cell(int x, int y) {
+  return (*G().Pole)[(y - 1) * G().PoleSirka + x];
+}

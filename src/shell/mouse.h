@@ -3,14 +3,14 @@
 #pragma once
 #include "platform/types.h"
 
-void ZobrazKurzor();                                    // 1: show the pointer
-void ZhasniKurzor();                                    // 2: hide the pointer
-void ZjistiKurzor(Integer& Stisk, Integer& Horiz, Integer& Vert);  // 3: buttons, x, y
-void NastavKurzor(Integer Horiz, Integer Vert);        // 4: move the pointer
-void DefRozsahX(Integer MinX, Integer MaxX);           // 7: confine x
-void DefRozsahY(Integer MinY, Integer MaxY);           // 8: confine y
+void ZobrazKurzor();                                                // 1: show the pointer
+void ZhasniKurzor();                                                // 2: hide the pointer
+void ZjistiKurzor(Integer& Stisk, Integer& Horiz, Integer& Vert);   // 3: buttons, x, y
+void NastavKurzor(Integer Horiz, Integer Vert);                     // 4: move the pointer
+void DefRozsahX(Integer MinX, Integer MaxX);                        // 7: confine x
+void DefRozsahY(Integer MinY, Integer MaxY);                        // 8: confine y
 void DefGrafKurzor(Integer XRef, Integer YRef, const Word& Maska);  // 9: shape, hot spot
-void DefCitlivost(Integer Horiz, Integer Vert);        // 15: mickeys per 8 pixels
+void DefCitlivost(Integer Horiz, Integer Vert);                     // 15: mickeys per 8 pixels
 
 // Polls into the globals Stisk, Hor, Ver.
 void Poll();

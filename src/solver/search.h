@@ -151,14 +151,38 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
 // top-right corner), 6 and 7 the quarter turns (square boards only).
 inline void ObrazPole(int k, int W, int H, int x, int y, int& ix, int& iy) {
   switch (k) {
-    case 0: ix = x; iy = y; break;
-    case 1: ix = W + 1 - x; iy = y; break;
-    case 2: ix = x; iy = H + 1 - y; break;
-    case 3: ix = W + 1 - x; iy = H + 1 - y; break;
-    case 4: ix = y; iy = x; break;
-    case 5: ix = W + 1 - y; iy = H + 1 - x; break;
-    case 6: ix = W + 1 - y; iy = x; break;
-    default: ix = y; iy = H + 1 - x; break;
+    case 0:
+      ix = x;
+      iy = y;
+      break;
+    case 1:
+      ix = W + 1 - x;
+      iy = y;
+      break;
+    case 2:
+      ix = x;
+      iy = H + 1 - y;
+      break;
+    case 3:
+      ix = W + 1 - x;
+      iy = H + 1 - y;
+      break;
+    case 4:
+      ix = y;
+      iy = x;
+      break;
+    case 5:
+      ix = W + 1 - y;
+      iy = H + 1 - x;
+      break;
+    case 6:
+      ix = W + 1 - y;
+      iy = x;
+      break;
+    default:
+      ix = y;
+      iy = H + 1 - x;
+      break;
   }
 }
 

@@ -4,7 +4,6 @@
 
 namespace solver {
 
-
 void Pracovni::ZjistiSymetrie(TSym& Sym) const {
   const int W = PoleSirka, H = PoleVyska;
   // The two diagonal mirrors map only a square board onto itself; on any other board they

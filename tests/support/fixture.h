@@ -40,7 +40,8 @@ class HeadlessTest : public ::testing::Test {
   // Writes bytes to a file in the test directory.
   static void WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::ofstream f(name, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   }
   static std::vector<unsigned char> ReadFile(const std::string& name) {
     std::ifstream f(name, std::ios::binary);

@@ -36,7 +36,9 @@ void SnapPanel() {
 }
 
 // Centre of cell (x, y) of the 7 x 7 standard board on the play screen (cell size 40).
-int At(int cell) { return 10 + (cell - 1) * 41 + 20; }
+int At(int cell) {
+  return 10 + (cell - 1) * 41 + 20;
+}
 
 // A press held over a few polls, so that the screen's pointer poll sees it.
 void Tap(platform::Script& s, int x, int y) {
