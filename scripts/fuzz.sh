@@ -6,6 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build-fuzz}
+case $BUILD in /*) ;; *) BUILD="$(pwd)/$BUILD" ;; esac
 SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
 generator=""
 command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
@@ -15,15 +16,15 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" $generator -DZERVINY_FUZZ=ON \
 cmake --build "$BUILD" -j2 --target fuzz_files
 
 # Seeds: a 2 x 2 board, and a game of one move on it.
-corpus="$(pwd)/$BUILD/fuzz-corpus"
+corpus="$BUILD/fuzz-corpus"
 mkdir -p "$corpus"
 printf '\002\002\036\144\000\001\001\002\000' >"$corpus/board"
 printf '\003\000\001\000\003\000\002\000\002\002\036\144\000\002\001\002\000' >"$corpus/game"
 
-log="$(pwd)/$BUILD/fuzz.log"
+log="$BUILD/fuzz.log"
 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-  "$(pwd)/$BUILD/fuzz/fuzz_files" -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \
-  -artifact_prefix="$(pwd)/$BUILD/" \
+  "$BUILD/fuzz/fuzz_files" -max_total_time="$SECONDS_TO_RUN" -print_final_stats=1 \
+  -artifact_prefix="$BUILD/" \
   "$corpus" >"$log" 2>&1 || { tail -n 40 "$log"; exit 1; }
 runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$log" | tail -n 1)
 echo "fuzz_files: ${runs:-?} inputs run without a crash (ASan, UBSan), see $log"
