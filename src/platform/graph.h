@@ -34,7 +34,7 @@ constexpr Word DefaultFont = 0, TriplexScrFont = 7, ComplexFont = 8;
 void InitGraph(Integer& driver, Integer& mode, const std::string& path);
 // The result of the last InitGraph.
 Integer GraphResult();
-// Closes the device (the window stays until the program ends; console text follows).
+// Leaves graphics mode: the window closes, and console text written afterwards is what remains.
 void CloseGraph();
 // Clears the screen to colour 0 and moves the current position to (0, 0).
 void ClearDevice();
