@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,11 +70,26 @@ class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override { Close(); }
 
+  // With no display SDL falls back on a driver that shows nothing: a game nobody can see is
+  // no graphics device, unless such a driver was asked for by name.
+  static bool VisibleDriver() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr) return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
+    const char* wanted = std::getenv("SDL_VIDEODRIVER");
+    return wanted != nullptr && name == wanted;
+  }
+
   bool Open() override {
     if (window_) return true;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!VisibleDriver()) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     int k = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
