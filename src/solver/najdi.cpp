@@ -113,6 +113,18 @@ class Klice {
     Flip(t.kx, t.ky);
   }
 
+  // The key that Kanonicky would give after move t, without making the move.
+  void KanonickyPo(const TahRec& t, std::uint64_t* out) const {
+    const int cells[3] = {index_[t.oy][t.ox], index_[(t.oy + t.ky) / 2][(t.ox + t.kx) / 2],
+                          index_[t.ky][t.kx]};
+    for (std::size_t g = 0; g < perms_.size(); ++g) {
+      std::uint64_t img[4];
+      std::copy(&images_[g * 4], &images_[g * 4] + words_, img);
+      for (int h : cells) img[flipAt_[h][g] - g * 4] ^= flipMask_[h][g];
+      if (g == 0 || Less(img, out)) std::copy(img, img + words_, out);
+    }
+  }
+
   // The smallest of the position's images: the same for all of them.
   const std::uint64_t* Kanonicky() const {
     std::size_t best = 0;
@@ -185,6 +197,9 @@ class Neuspechy {
     }
   }
 
+  // Asks for the key's first slot ahead of its lookup.
+  void Prefetch(const std::uint64_t* key) const { __builtin_prefetch(Slot(Hash(key) & mask_)); }
+
   void Insert(const std::uint64_t* key) {
     if (count_ * 4 >= capacity() * 3) return;  // full at its bound: stop growing
     if (count_ * 2 >= capacity()) {
@@ -251,6 +266,7 @@ struct Hladina {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
   int i = 0;  // moves of the list started (a byte would wrap on lists past 255 moves)
+  std::vector<std::uint64_t> klice;  // the table keys of the positions after each move
 };
 
 }  // namespace
@@ -317,6 +333,18 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
       return false;
     }
     L.i = 0;
+    if (neuspechy) {
+      // The keys of all the positions the list leads to, and their table slots asked for at
+      // once: the lookups then find them in the cache, and a position that failed before is
+      // skipped without making its move.
+      const std::size_t w = static_cast<std::size_t>(klice->Words());
+      L.klice.resize(w * (L.PocetTahu + 1u));
+      for (Word m = 1; m <= L.PocetTahu; ++m) {
+        std::uint64_t* key = &L.klice[w * m];
+        klice->KanonickyPo(L.SeznamTahu[m], key);
+        neuspechy->Prefetch(key);
+      }
+    }
     return true;
   };
   auto takeBack = [&](const TahRec& t) {
@@ -334,19 +362,23 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
       if (L.i < L.PocetTahu && !nalezl && !quit) {
         if (s.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
         const TahRec t = L.SeznamTahu[++L.i];
+        const bool limit = options.nodeLimit != 0 && r.nodes >= options.nodeLimit;
+        if (!limit && neuspechy &&
+            neuspechy->Contains(&L.klice[static_cast<std::size_t>(klice->Words()) *
+                                         static_cast<std::size_t>(L.i)])) {
+          // Failed before: searched at once, as if the move had been made and taken back.
+          // Nothing was explored, so there is nothing to poll for; the level goes on as
+          // after any failed move.
+          if (s.PocetZervin - 1 >= 8) hooks.Prepis();
+          continue;
+        }
         s.Tahni(t);
         Tahy.push_back(t);
         --s.PocetZervin;
         if (klice) klice->Tah(t);
         if (bity) bity->Tah(t);
-        if (options.nodeLimit != 0 && r.nodes >= options.nodeLimit) {
+        if (limit) {
           r.limit = quit = true;  // not entered: stops as a cancel does
-        } else if (neuspechy && neuspechy->Contains(klice->Kanonicky())) {
-          // Failed before: searched at once. Nothing was explored, so there is nothing to
-          // poll for; the level goes on as after any failed move.
-          if (s.PocetZervin >= 8) hooks.Prepis();
-          takeBack(t);
-          continue;
         } else if (enter(level(d + 1))) {
           ++d;
           continue;
