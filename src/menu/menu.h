@@ -22,12 +22,10 @@ struct MenuState {
   Integer ViewSizeX = 0, ViewSizeY = 0;
   bool PlusMinus = false;
   Integer HorOld = 0, X1Old = 0, X2Old = 0;
-  Byte op = 0;
   char TChar = 0;
   char Ch = 0;
   std::vector<Byte> PoleII;  // the replay's working board
   bool VsechnyTahyZobrazeny = false;
-  Byte sir = 0, vys = 0;
 };
 MenuState& MS();
 void ResetMenuState();

@@ -54,17 +54,10 @@ inline platform::Script& Check(platform::Script& s, std::function<void()> fn) {
   return s.Wait(150).Call(std::move(fn));
 }
 
-// The script with every pointer move given twice, and a final wait. Button changes wait for
-// a pointer poll by themselves; the repeated move takes no time, so holds last as the
-// script says.
+// The script with a final wait: a screen polls once more after the input that ends it, and
+// that poll must not end the script.
 inline platform::Script EveryStepSeen(const platform::Script& s) {
-  using platform::Step;
-  platform::Script out;
-  for (const Step& st : s.steps) {
-    out.steps.push_back(st);
-    if (st.kind == Step::kMove) out.steps.push_back(st);
-  }
-  // A screen polls once more after the input that ends it; that poll must not end the script.
+  platform::Script out = s;
   out.Wait(150);
   return out;
 }
