@@ -52,7 +52,7 @@ class Bity {
       PocTah = 0;
       return;
     }
-    if (p.PocetZervin % 3 == 0 && p.NesmyslneTahy()) {
+    if (p.PocetZervin % 3 == 0 && Blok()) {
       PocTah = 0;
       return;
     }
@@ -79,6 +79,23 @@ class Bity {
     PocTah = static_cast<Word>(n);
     // 7. Largest increment first, ties in list order.
     SeradPodlePrirustku(Tahs, prir, n);
+  }
+
+  // The pegs form one solid rectangle three wide or three tall: what the working board's
+  // NesmyslneTahy finds, from the pegs' bounding box.
+  bool Blok() const {
+    if (peg == 0) return false;
+    const int y0 = std::countr_zero(peg) / S, y1 = (63 - std::countl_zero(peg)) / S;
+    std::uint64_t cols = 0;
+    for (int y = y0; y <= y1; ++y) cols |= peg >> (y * S);
+    cols &= (std::uint64_t{1} << S) - 1;
+    const int x0 = std::countr_zero(cols), x1 = 63 - std::countl_zero(cols);
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (w != 3 && h != 3) return false;
+    const std::uint64_t row = ((std::uint64_t{1} << w) - 1) << x0;
+    std::uint64_t block = 0;
+    for (int y = y0; y <= y1; ++y) block |= row << (y * S);
+    return peg == block;
   }
 
   // The number of legal moves of the position.

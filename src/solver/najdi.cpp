@@ -30,12 +30,25 @@
 //   - A test of the start position's class by the two diagonal three-colourings (each jump
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once.
+//   - Helper threads, on searches that run long: each takes a move that the search has yet
+//     to try on its current path, searches the position it leads to, and puts what fails
+//     into the same table. Failure depends on the position alone, so their entries are as
+//     sound as the search's own; the search keeps its order and only finds more of its
+//     failing subtrees already known. Once shared, the table takes a compact form where the
+//     keys allow, which holds four times as many positions.
 #include <sys/mman.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
+#include <atomic>
+#include <bit>
 #include <cstring>
+#include <functional>
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "solver/bity.h"
 #include "solver/search.h"
@@ -46,199 +59,381 @@ namespace {
 
 // ---- Positions as bits over the board's holes, and their images. ----
 
+// A position's key: one bit per hole, with the two top bits of the last word left free for
+// the table's marks.
+template <int W>
+using Klic = std::array<std::uint64_t, W>;
+
+constexpr int SlovaKlice(int holes) { return (holes + 2 + 63) / 64; }
+
+template <int W>
+bool Mensi(const Klic<W>& a, const Klic<W>& b) {
+  for (int w = W - 1; w > 0; --w)
+    if (a[w] != b[w]) return a[w] < b[w];
+  return a[0] < b[0];
+}
+
+template <int W>
 class Klice {
  public:
   explicit Klice(const Pracovni& p) {
-    const int W = p.PoleSirka, H = p.PoleVyska;
+    const int W_ = p.PoleSirka, H = p.PoleVyska;
+    int holes = 0;
     for (int y = 1; y <= H; ++y)
-      for (int x = 1; x <= W; ++x) index_[y][x] = p.Po2[y][x] != 0 ? holes_++ : -1;
-    words_ = std::max(1, (holes_ + 63) / 64);
+      for (int x = 1; x <= W_; ++x) index_[y][x] = p.Po2[y][x] != 0 ? holes++ : -1;
     // The eight maps of a rectangle onto itself (the last four only when square); keep
     // those that map the board's shape onto itself.
     for (int g = 0; g < 8; ++g) {
-      if (g >= 4 && W != H) break;
+      if (g >= 4 && W_ != H) break;
       bool shape = true;
       for (int y = 1; y <= H && shape; ++y)
-        for (int x = 1; x <= W && shape; ++x) {
+        for (int x = 1; x <= W_ && shape; ++x) {
           int ix, iy;
-          ObrazPole(g, W, H, x, y, ix, iy);
+          ObrazPole(g, W_, H, x, y, ix, iy);
           shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
         }
       if (!shape) continue;
-      slot_[g] = static_cast<int>(perms_.size());
-      std::vector<int> perm(static_cast<std::size_t>(holes_));
+      slot_[g] = n_;
       for (int y = 1; y <= H; ++y)
-        for (int x = 1; x <= W; ++x) {
+        for (int x = 1; x <= W_; ++x) {
           if (index_[y][x] < 0) continue;
           int ix, iy;
-          ObrazPole(g, W, H, x, y, ix, iy);
-          perm[static_cast<std::size_t>(index_[y][x])] = index_[iy][ix];
+          ObrazPole(g, W_, H, x, y, ix, iy);
+          const int b = index_[iy][ix];
+          mask_[index_[y][x]][n_][static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
         }
-      perms_.push_back(std::move(perm));
+      ++n_;
     }
-    for (int h = 0; h < holes_; ++h)
-      for (std::size_t g = 0; g < perms_.size(); ++g) {
-        const int b = perms_[g][static_cast<std::size_t>(h)];
-        flipAt_[h][g] = static_cast<std::uint16_t>(g * 4 + static_cast<std::size_t>(b >> 6));
-        flipMask_[h][g] = std::uint64_t{1} << (b & 63);
-      }
-    images_.assign(perms_.size() * 4, 0);
     for (int y = 1; y <= H; ++y)
-      for (int x = 1; x <= W; ++x)
+      for (int x = 1; x <= W_; ++x)
         if (p.Po2[y][x] == 1) Flip(x, y);
   }
-
-  int Words() const { return words_; }
 
   // The symmetries 1 to 5 of the move lists that the position has: those of the shape under
   // which the position is its own image.
   void Symetrie(TSym& sym) const {
     sym[0] = false;
-    for (int k = 1; k <= 5; ++k) {
-      sym[k] = slot_[k] >= 0;
-      if (!sym[k]) continue;
-      const std::uint64_t* a = &images_[static_cast<std::size_t>(slot_[k]) * 4];
-      for (int w = 0; w < words_; ++w) sym[k] = sym[k] && a[w] == images_[w];
-    }
+    for (int k = 1; k <= 5; ++k) sym[k] = slot_[k] >= 0 && images_[slot_[k]] == images_[0];
   }
 
-  // The peg at (x, y) appears or goes: every image changes one bit.
-  void Flip(int x, int y) {
-    const int h = index_[y][x];
-    for (std::size_t g = 0; g < perms_.size(); ++g) images_[flipAt_[h][g]] ^= flipMask_[h][g];
-  }
+  // A move changes its three cells in every image.
   void Tah(const TahRec& t) {
-    Flip(t.ox, t.oy);
-    Flip((t.ox + t.kx) / 2, (t.oy + t.ky) / 2);
-    Flip(t.kx, t.ky);
+    const Klic<W>*a = mask_[Cell(t.ox, t.oy)], *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
+                 *c = mask_[Cell(t.kx, t.ky)];
+    for (int g = 0; g < n_; ++g)
+      for (int w = 0; w < W; ++w) images_[g][w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
   }
 
   // The key that Kanonicky would give after move t, without making the move.
-  void KanonickyPo(const TahRec& t, std::uint64_t* out) const {
-    const int cells[3] = {index_[t.oy][t.ox], index_[(t.oy + t.ky) / 2][(t.ox + t.kx) / 2],
-                          index_[t.ky][t.kx]};
-    for (std::size_t g = 0; g < perms_.size(); ++g) {
-      std::uint64_t img[4];
-      std::copy(&images_[g * 4], &images_[g * 4] + words_, img);
-      for (int h : cells) img[flipAt_[h][g] - g * 4] ^= flipMask_[h][g];
-      if (g == 0 || Less(img, out)) std::copy(img, img + words_, out);
+  Klic<W> KanonickyPo(const TahRec& t) const {
+    const Klic<W>*a = mask_[Cell(t.ox, t.oy)], *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
+                 *c = mask_[Cell(t.kx, t.ky)];
+    Klic<W> best{};
+    for (int g = 0; g < n_; ++g) {
+      Klic<W> img = images_[g];
+      for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
+      if (g == 0 || Mensi<W>(img, best)) best = img;
     }
+    return best;
   }
 
   // The smallest of the position's images: the same for all of them.
-  const std::uint64_t* Kanonicky() const {
-    std::size_t best = 0;
-    for (std::size_t g = 1; g < perms_.size(); ++g)
-      if (Less(&images_[g * 4], &images_[best * 4])) best = g;
-    return &images_[best * 4];
+  Klic<W> Kanonicky() const {
+    Klic<W> best = images_[0];
+    for (int g = 1; g < n_; ++g)
+      if (Mensi<W>(images_[g], best)) best = images_[g];
+    return best;
   }
 
  private:
-  bool Less(const std::uint64_t* a, const std::uint64_t* b) const {
-    for (int w = words_ - 1; w >= 0; --w)
-      if (a[w] != b[w]) return a[w] < b[w];
-    return false;
+  int Cell(int x, int y) const { return index_[y][x]; }
+  void Flip(int x, int y) {
+    for (int g = 0; g < n_; ++g)
+      for (int w = 0; w < W; ++w) images_[g][w] ^= mask_[Cell(x, y)][g][w];
   }
 
   int index_[kPoleMax + 1][kPoleMax + 1] = {};
-  int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place in perms_, or -1
-  int holes_ = 0, words_ = 1;
-  std::vector<std::vector<int>> perms_;
-  std::vector<std::uint64_t> images_;  // four words per image
-  std::uint16_t flipAt_[kPoleMax * kPoleMax][8] = {};
-  std::uint64_t flipMask_[kPoleMax * kPoleMax][8] = {};
+  int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place among the images
+  int n_ = 0;                                       // maps kept
+  std::array<Klic<W>, 8> images_{};
+  Klic<W> mask_[kPoleMax * kPoleMax][8] = {};  // each hole's bit in each image
 };
 
 // ---- The table of failed positions: open addressing, full keys, bounded memory. ----
 
 // Zeroed words for the table, on huge pages where the system gives them: the probes go all
 // over the table, and small pages would cost an address-translation miss on most of them.
+// The system hands the pages out zeroed as they are first touched.
 class Slova {
  public:
   Slova() = default;
   explicit Slova(std::size_t n) : n_(n) {
     constexpr std::size_t kHuge = std::size_t{2} << 20;
     const std::size_t bytes = (n * 8 + kHuge - 1) / kHuge * kHuge;
-    p_ = static_cast<std::uint64_t*>(std::aligned_alloc(kHuge, bytes));
-    if (p_ == nullptr) throw std::bad_alloc();
+    mapped_ = bytes + kHuge;
+    base_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (base_ == MAP_FAILED) {
+      base_ = nullptr;
+      throw std::bad_alloc();
+    }
+    const auto at = (reinterpret_cast<std::uintptr_t>(base_) + kHuge - 1) / kHuge * kHuge;
+    p_ = reinterpret_cast<std::uint64_t*>(at);
     madvise(p_, bytes, MADV_HUGEPAGE);
-    std::memset(p_, 0, bytes);
   }
-  Slova(Slova&& o) noexcept : p_(o.p_), n_(o.n_) {
-    o.p_ = nullptr;
-    o.n_ = 0;
-  }
+  Slova(Slova&& o) noexcept { *this = std::move(o); }
   Slova& operator=(Slova&& o) noexcept {
+    std::swap(base_, o.base_);
+    std::swap(mapped_, o.mapped_);
     std::swap(p_, o.p_);
     std::swap(n_, o.n_);
     return *this;
   }
-  ~Slova() { std::free(p_); }
-  std::uint64_t& operator[](std::size_t i) { return p_[i]; }
-  const std::uint64_t& operator[](std::size_t i) const { return p_[i]; }
+  ~Slova() {
+    if (base_ != nullptr) munmap(base_, mapped_);
+  }
+  std::uint64_t* data() { return p_; }
+  const std::uint64_t* data() const { return p_; }
   std::size_t size() const { return n_; }
 
  private:
+  void* base_ = nullptr;
+  std::size_t mapped_ = 0;
   std::uint64_t* p_ = nullptr;
   std::size_t n_ = 0;
 };
 
+// The compact form of the table for keys of at most 38 bits: 64-byte buckets of 32 two-byte
+// slots. A bijective mix of the key names the bucket by its top bits and keeps the rest, plus
+// one, in the slot, so that bucket and slot give back the whole key and no two positions
+// share an entry. A lookup reads one cache line. A full bucket gives a slot to the new key;
+// the entry it held is only searched again if met again. Slots are read and written whole, so
+// threads share the table without locks.
+class Kompaktni {
+ public:
+  static constexpr int kSlotu = 32;
+  // Whether `holes`-bit keys fit with buckets for `bytes`.
+  static bool Fits(int holes, std::size_t bytes) {
+    return holes <= 38 && holes - BucketBits(bytes) <= 15;
+  }
+
+  Kompaktni(int holes, std::size_t bytes)
+      : bits_(BucketBits(bytes)), rest_(holes - bits_), holes_(holes), words_(Bytes(bytes) / 8) {
+    mask_ = holes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << holes) - 1;
+    shift_ = (holes + 1) / 2;
+    base_ = reinterpret_cast<std::uint16_t*>(words_.data());
+  }
+
+  bool Contains(std::uint64_t key) const {
+    const std::uint64_t m = Mix(key);
+    return Holds(Bucket(m), Rest(m));
+  }
+  void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(Mix(key))); }
+  void Insert(std::uint64_t key) {
+    const std::uint64_t m = Mix(key);
+    std::uint16_t* b = Bucket(m);
+    const std::uint16_t r = Rest(m);
+    if (Holds(b, r)) return;
+    for (int k = 0; k < kSlotu; ++k) {
+      std::atomic_ref<std::uint16_t> slot(b[k]);
+      std::uint16_t v = slot.load(std::memory_order_relaxed);
+      if (v == r) return;
+      if (v == 0) {
+        if (slot.compare_exchange_strong(v, r, std::memory_order_relaxed)) return;
+        if (v == r) return;
+      }
+    }
+    // Full: the slot picked by the key's next bits.
+    std::atomic_ref<std::uint16_t>(b[(m >> 32 ^ key) % kSlotu]).store(r, std::memory_order_relaxed);
+  }
+  std::size_t Bytes() const { return words_.size() * 8; }
+
+ private:
+  static int BucketBits(std::size_t bytes) {
+    int b = 0;
+    while ((std::size_t{64} << (b + 1)) <= bytes) ++b;
+    return b;
+  }
+  static std::size_t Bytes(std::size_t bytes) { return std::size_t{64} << BucketBits(bytes); }
+  // Some slot of the bucket holds r: four slots a word, each compared at once.
+  static bool Holds(const std::uint16_t* b, std::uint16_t r) {
+    constexpr std::uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
+    const std::uint64_t spread = r * kLow;
+    const auto* words = reinterpret_cast<const std::uint64_t*>(b);
+    std::uint64_t any = 0;
+    for (int w = 0; w < kSlotu / 4; ++w) {
+      const std::uint64_t x =
+          std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w])).load(std::memory_order_relaxed) ^ spread;
+      any |= (x - kLow) & ~x & kHigh;  // a slot of x is zero
+    }
+    return any != 0;
+  }
+  // Odd multipliers and a xor-shift by half the width: each step has an inverse.
+  std::uint64_t Mix(std::uint64_t x) const {
+    x = (x * 0x9E3779B97F4A7C15ull) & mask_;
+    x ^= x >> shift_;
+    x = (x * 0xD6E8FEB86659FD93ull) & mask_;
+    x ^= x >> shift_;
+    return x;
+  }
+  std::uint16_t* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlotu; }
+  std::uint16_t Rest(std::uint64_t m) const {
+    return static_cast<std::uint16_t>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
+  }
+
+  int bits_, rest_, holes_;
+  std::uint64_t mask_ = 0;
+  int shift_ = 1;
+  Slova words_;
+  std::uint16_t* base_ = nullptr;
+};
+
+// Several searches may read and add to the table at once once it is shared: a slot is
+// claimed by its last word, which is written last and carries the mark kHotovo; while the
+// other words go in it reads kPise. Until then the table grows by doubling; shared, it has
+// its full size and no longer moves.
+template <int W>
 class Neuspechy {
  public:
-  Neuspechy(int words, std::size_t maxBytes) : words_(words), maxBytes_(maxBytes) {
+  static constexpr std::uint64_t kHotovo = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kPise = std::uint64_t{1} << 62;
+
+  Neuspechy(int holes, std::size_t maxBytes) : holes_(holes), maxBytes_(maxBytes) {
     Resize(std::size_t{1} << 14);
   }
 
-  bool Contains(const std::uint64_t* key) const {
+  bool Contains(const Klic<W>& key) const {
+    if (compact_) return compact_->Contains(key[0]);
+    const std::uint64_t last = key[W - 1] | kHotovo;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-      const std::uint64_t* s = Slot(i);
-      if (Zero(s)) return false;
-      if (Same(s, key)) return true;
+      const std::uint64_t v = Last(i);
+      if (v == 0) return false;
+      if (v == last && Rest(i, key)) return true;
     }
   }
 
   // Asks for the key's first slot ahead of its lookup.
-  void Prefetch(const std::uint64_t* key) const { __builtin_prefetch(Slot(Hash(key) & mask_)); }
+  void Prefetch(const Klic<W>& key) const {
+    if (compact_)
+      compact_->Prefetch(key[0]);
+    else
+      __builtin_prefetch(Slot(Hash(key) & mask_));
+  }
 
-  void Insert(const std::uint64_t* key) {
-    if (count_ * 4 >= capacity() * 3) return;  // full at its bound: stop growing
-    if (count_ * 2 >= capacity()) {
-      const std::size_t next = capacity() * 2;
-      if (next * static_cast<std::size_t>(words_) * 8 <= maxBytes_) Resize(next);
+  void Insert(const Klic<W>& key) {
+    if (compact_) {
+      compact_->Insert(key[0]);
+      return;
     }
+    const std::size_t n = count_.load(std::memory_order_relaxed);
+    if (n * 4 >= capacity() * 3) {
+      Replace(key);
+      return;
+    }
+    if (!shared_ && n * 2 >= capacity() && capacity() < MaxCapacity())
+      Resize(std::min(capacity() * 4, MaxCapacity()));
+    const std::uint64_t last = key[W - 1] | kHotovo;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
-      std::uint64_t* s = Slot(i);
-      if (Same(s, key)) return;
-      if (Zero(s)) {
-        std::copy(key, key + words_, s);
-        ++count_;
-        return;
+      std::atomic_ref<std::uint64_t> end(Slot(i)[W - 1]);
+      std::uint64_t v = end.load(std::memory_order_acquire);
+      if (v == 0) {
+        if (end.compare_exchange_strong(v, W == 1 ? last : kPise, std::memory_order_acq_rel,
+                                        std::memory_order_acquire)) {
+          if constexpr (W > 1) {
+            for (int w = 0; w < W - 1; ++w)
+              std::atomic_ref<std::uint64_t>(Slot(i)[w]).store(key[w], std::memory_order_relaxed);
+            end.store(last, std::memory_order_release);
+          }
+          Count();
+          return;
+        }
       }
+      while (v == kPise) v = end.load(std::memory_order_acquire);
+      if (v == last && Rest(i, key)) return;
     }
   }
 
-  std::size_t Bytes() const { return slots_.size() * 8; }
+  // At its bound: new entries only take the place of others.
+  bool Full() const {
+    return !compact_ && count_.load(std::memory_order_relaxed) * 4 >= capacity() * 3;
+  }
+
+  // From now on other threads read and write the table: it takes its full size.
+  void Share() {
+    if (!Compact() && capacity() < MaxCapacity()) Resize(MaxCapacity());
+    shared_ = true;
+  }
+
   std::size_t PeakBytes() const { return peak_; }
 
  private:
   std::size_t capacity() const { return mask_ + 1; }
-  const std::uint64_t* Slot(std::size_t i) const {
-    return &slots_[i * static_cast<std::size_t>(words_)];
+  // Moves the entries into the compact table of the full size; false where keys do not fit.
+  bool Compact() {
+    if constexpr (W == 1) {
+      if (compact_) return true;
+      if (!Kompaktni::Fits(holes_, maxBytes_)) return false;
+      compact_.emplace(holes_, maxBytes_);
+      for (std::size_t i = 0; i < capacity(); ++i)
+        if (slots_[i] != 0) compact_->Insert(slots_[i] & ~kHotovo);
+      peak_ = std::max(peak_, words_.size() * 8 + compact_->Bytes());
+      words_ = Slova();
+      return true;
+    } else {
+      return false;
+    }
   }
-  std::uint64_t* Slot(std::size_t i) { return &slots_[i * static_cast<std::size_t>(words_)]; }
-  bool Zero(const std::uint64_t* s) const {
-    for (int w = 0; w < words_; ++w)
-      if (s[w] != 0) return false;
+  // The most slots within the bound, a power of two (the first table is always allowed).
+  std::size_t MaxCapacity() const {
+    std::size_t cap = capacity();
+    while (cap * 2 * W * 8 <= maxBytes_) cap *= 2;
+    return cap;
+  }
+  std::uint64_t* Slot(std::size_t i) const { return slots_ + i * W; }
+  // The table is full at its bound: a one-word key takes the place of the entry with the
+  // fewest pegs (the smallest search saved) among the first slots of its probe sequence; the
+  // newest failures are the ones the search is most likely to meet again. Lookups stay sound, since every entry is still a
+  // whole key of a failed position and stays on its own probe sequence; a forgotten one is
+  // only searched again. Longer keys could be read half written, so they are dropped.
+  void Replace(const Klic<W>& key) {
+    if constexpr (W == 1) {
+      constexpr int kProbes = 8;
+      const std::uint64_t last = key[0] | kHotovo;
+      std::size_t victim = 0;
+      int fewest = 1 << 30;
+      std::uint64_t seen = 0;
+      std::size_t i = Hash(key) & mask_;
+      for (int k = 0; k < kProbes; ++k, i = (i + 1) & mask_) {
+        const std::uint64_t v = Last(i);
+        if (v == last || v == 0) return;  // there already, or beyond the key's sequence
+        const int p = std::popcount(v & ~kHotovo);
+        if (p < fewest) {
+          fewest = p;
+          victim = i;
+          seen = v;
+        }
+      }
+      std::atomic_ref<std::uint64_t>(Slot(victim)[0])
+            .compare_exchange_strong(seen, last, std::memory_order_acq_rel);
+    } else {
+      (void)key;
+    }
+  }
+  // A slot's last word, waiting out a claim still being written.
+  std::uint64_t Last(std::size_t i) const {
+    std::atomic_ref<std::uint64_t> end(Slot(i)[W - 1]);
+    std::uint64_t v = end.load(std::memory_order_acquire);
+    while (v == kPise) v = end.load(std::memory_order_acquire);
+    return v;
+  }
+  bool Rest(std::size_t i, const Klic<W>& key) const {
+    for (int w = 0; w < W - 1; ++w)
+      if (std::atomic_ref<std::uint64_t>(Slot(i)[w]).load(std::memory_order_relaxed) != key[w])
+        return false;
     return true;
   }
-  bool Same(const std::uint64_t* s, const std::uint64_t* k) const {
-    for (int w = 0; w < words_; ++w)
-      if (s[w] != k[w]) return false;
-    return true;
-  }
-  std::size_t Hash(const std::uint64_t* k) const {
+  static std::size_t Hash(const Klic<W>& k) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
-    for (int w = 0; w < words_; ++w) {
+    for (int w = 0; w < W; ++w) {
       h ^= k[w];
       h *= 0xBF58476D1CE4E5B9ull;
       h ^= h >> 31;
@@ -246,28 +441,380 @@ class Neuspechy {
     h *= 0x94D049BB133111EBull;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
+  // Only while no other thread uses the table.
   void Resize(std::size_t cap) {
-    Slova old = std::move(slots_);
-    slots_ = Slova(cap * static_cast<std::size_t>(words_));
-    peak_ = std::max(peak_, (old.size() + slots_.size()) * 8);
+    Slova old = std::move(words_);
+    const std::size_t oldCap = old.size() / W;
+    words_ = Slova(cap * W);
+    slots_ = words_.data();
+    peak_ = std::max(peak_, (old.size() + words_.size()) * 8);
     mask_ = cap - 1;
-    count_ = 0;
-    for (std::size_t i = 0; i < old.size(); i += static_cast<std::size_t>(words_))
-      if (!Zero(&old[i])) Insert(&old[i]);
+    count_.store(0, std::memory_order_relaxed);
+    for (std::size_t i = 0; i < oldCap; ++i) {
+      const std::uint64_t* s = old.data() + i * W;
+      if (s[W - 1] == 0) continue;
+      Klic<W> key;
+      std::copy(s, s + W, key.begin());
+      key[W - 1] &= ~kHotovo;
+      Insert(key);
+    }
   }
 
-  int words_;
+  int holes_;
   std::size_t maxBytes_;
-  Slova slots_;
-  std::size_t mask_ = 0, count_ = 0, peak_ = 0;
+  std::optional<Kompaktni> compact_;
+  Slova words_;
+  std::uint64_t* slots_ = nullptr;
+  std::size_t mask_ = 0, peak_ = 0;
+  bool shared_ = false;
+  // The entries, on a cache line of their own: the line above is read on every lookup. Each
+  // thread adds its own entries in batches, once shared, so that they do not fight over it.
+  alignas(64) std::atomic<std::size_t> count_{0};
+  static thread_local std::size_t pending_;
+  void Count() {
+    if (!shared_) {
+      count_.store(count_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    } else if (++pending_ == 256) {
+      count_.fetch_add(pending_, std::memory_order_relaxed);
+      pending_ = 0;
+    }
+  }
 };
 
+template <int W>
+thread_local std::size_t Neuspechy<W>::pending_ = 0;
+
+template <int W>
 struct Hladina {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
-  int i = 0;  // moves of the list started (a byte would wrap on lists past 255 moves)
-  std::vector<std::uint64_t> klice;  // the table keys of the positions after each move
+  int i = 0;                  // moves of the list started (a byte would wrap past 255 moves)
+  std::vector<Klic<W>> klice;  // the table keys of the positions after each move
 };
+
+// What the helper threads see of the search: for every depth, how often a node was entered
+// there and how many of its moves were started, kept up to date by the search itself; and,
+// under the lock, a copy of its path and of its levels' move lists, renewed every few nodes.
+struct Plan {
+  static constexpr int kHloubek = kPoleMax * kPoleMax + 1;
+  struct Uroven {
+    std::uint32_t epoch = 0;
+    std::vector<TahRec> moves;  // the level's list, from 0
+  };
+  struct Ukol {  // a helper's job: move j (from 1) of the level at depth d entered epoch-th
+    int d;
+    std::uint32_t epoch;
+    int j;
+    bool operator==(const Ukol&) const = default;
+  };
+
+  std::atomic<std::uint32_t> epoch[kHloubek] = {};
+  std::atomic<std::uint32_t> started[kHloubek] = {};
+  std::atomic<bool> stop{false};
+
+  std::mutex lock;
+  std::vector<TahRec> path;     // the moves from the start to the deepest level copied
+  std::vector<Uroven> levels;   // the levels on the path
+  std::vector<Ukol> claimed;    // the jobs helpers are working on
+
+  // The job is still ahead of the search: its level is the same node, and the search has not
+  // started that move yet.
+  bool Ahead(const Ukol& u) const {
+    return epoch[u.d].load(std::memory_order_relaxed) == u.epoch &&
+           started[u.d].load(std::memory_order_relaxed) < static_cast<std::uint32_t>(u.j);
+  }
+};
+
+template <int W>
+class Hledani;
+
+// One depth-first search from a start: the plain one without a table, the fast one with.
+template <int W>
+class Hledani {
+ public:
+  Hledani(const Pracovni& start, Neuspechy<W>* table) : s_(start), table_(table) {
+    if (table_ != nullptr) {
+      klice_.emplace(start);
+      if (Bity::Fits(start)) bity_.emplace(start);
+    }
+  }
+
+  // Calls `start` once, when the search enters its node number `after`; from then on the
+  // search keeps `plan` up to date.
+  void PoUzlech(std::uint64_t after, std::function<void()> start, Plan* plan) {
+    startAfter_ = after;
+    start_ = std::move(start);
+    plan_ = plan;
+  }
+
+  Vysledek Run(Hooks& hooks, std::uint64_t nodeLimit);
+
+ private:
+  bool Enter(std::size_t d);
+  void TakeBack(const TahRec& t);
+  void Publish(std::size_t d);
+  Hladina<W>& Level(std::size_t d) {
+    while (levels_.size() <= d) levels_.push_back(std::make_unique<Hladina<W>>());
+    return *levels_[d];
+  }
+
+  Pracovni s_;
+  Neuspechy<W>* table_;
+  std::optional<Klice<W>> klice_;
+  std::optional<Bity> bity_;
+  std::uint64_t startAfter_ = 0;
+  std::function<void()> start_;
+  Plan* plan_ = nullptr;
+  bool planning_ = false;  // the helpers run
+
+  // One level per peg at most, and one more for the position after the last move.
+  std::vector<std::unique_ptr<Hladina<W>>> levels_;
+  std::vector<TahRec> Tahy_;
+  bool nalezl_ = false;
+  std::uint64_t nodes_ = 0;
+};
+
+// Steps 1 to 3 of the level at depth d; true when it has moves to try.
+template <int W>
+bool Hledani<W>::Enter(std::size_t d) {
+  Hladina<W>& L = Level(d);
+  if (++nodes_ == startAfter_ && start_) {
+    start_();
+    planning_ = plan_ != nullptr;
+  }
+  if (bity_) {
+    TSym sym;
+    klice_->Symetrie(sym);
+    bity_->ZjistiTahy(s_, L.SeznamTahu, L.PocetTahu, &sym);
+  } else {
+    s_.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
+  }
+  nalezl_ = false;
+  if (L.PocetTahu == 0) {
+    nalezl_ = s_.PocetZervin == 1;
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(klice_->Kanonicky());
+    return false;
+  }
+  L.i = 0;
+  if (table_) {
+    // The keys of all the positions the list leads to, and their table slots asked for at
+    // once: the lookups then find them in the cache, and a position that failed before is
+    // skipped without making its move.
+    L.klice.resize(L.PocetTahu + 1u);
+    for (Word m = 1; m <= L.PocetTahu; ++m) {
+      L.klice[m] = klice_->KanonickyPo(L.SeznamTahu[m]);
+      table_->Prefetch(L.klice[m]);
+    }
+  }
+  if (planning_ && d < Plan::kHloubek) {
+    plan_->started[d].store(0, std::memory_order_relaxed);
+    plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+    if ((nodes_ & 63) == 0) Publish(d);
+  }
+  return true;
+}
+
+// Copies the path to depth d and the lists of the levels that changed since the last copy.
+template <int W>
+void Hledani<W>::Publish(std::size_t d) {
+  std::lock_guard<std::mutex> hold(plan_->lock);
+  plan_->path.assign(Tahy_.begin(), Tahy_.begin() + static_cast<std::ptrdiff_t>(d));
+  plan_->levels.resize(d + 1);
+  for (std::size_t k = 0; k <= d; ++k) {
+    Plan::Uroven& u = plan_->levels[k];
+    const std::uint32_t e = plan_->epoch[k].load(std::memory_order_relaxed);
+    if (u.epoch == e && !u.moves.empty()) continue;
+    u.epoch = e;
+    const Hladina<W>& L = *levels_[k];
+    u.moves.assign(L.SeznamTahu.t.begin() + 1, L.SeznamTahu.t.begin() + 1 + L.PocetTahu);
+  }
+}
+
+template <int W>
+void Hledani<W>::TakeBack(const TahRec& t) {
+  ++s_.PocetZervin;
+  Tahy_.pop_back();
+  s_.VratTah(t);
+  if (klice_) klice_->Tah(t);
+  if (bity_) bity_->Tah(t);
+}
+
+template <int W>
+Vysledek Hledani<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
+  Vysledek r;
+  bool quit = false;
+  if (Enter(0)) {
+    std::size_t d = 0;
+    for (;;) {
+      Hladina<W>& L = *levels_[d];
+      if (L.i < L.PocetTahu && !nalezl_ && !quit) {
+        if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
+        const TahRec t = L.SeznamTahu[++L.i];
+        if (planning_ && d < Plan::kHloubek)
+          plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
+        const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
+        if (!limit && table_ && table_->Contains(L.klice[static_cast<std::size_t>(L.i)])) {
+          // Failed before: searched at once, as if the move had been made and taken back.
+          // Nothing was explored, so there is nothing to poll for; the level goes on as
+          // after any failed move.
+          if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
+          continue;
+        }
+        s_.Tahni(t);
+        Tahy_.push_back(t);
+        --s_.PocetZervin;
+        if (klice_) klice_->Tah(t);
+        if (bity_) bity_->Tah(t);
+        if (limit) {
+          r.limit = quit = true;  // not entered: stops as a cancel does
+        } else if (Enter(d + 1)) {
+          ++d;
+          continue;
+        }
+      } else {
+        // The level returns. A level that found nothing and was not cancelled has failed.
+        if (table_ && !nalezl_ && !quit) table_->Insert(klice_->Kanonicky());
+        if (d == 0) break;
+        --d;
+      }
+      // Back at level d after its current move's search: steps 6 to 8.
+      hooks.TestToQuit(quit);
+      if (quit) {
+        // Every level returns at once, each polling once more as its search call ends.
+        while (d > 0) {
+          --d;
+          hooks.TestToQuit(quit);
+        }
+        break;
+      }
+      if (s_.PocetZervin >= 8) hooks.Prepis();
+      if (!nalezl_) TakeBack(levels_[d]->SeznamTahu[levels_[d]->i]);
+    }
+  }
+  r.nalezl = nalezl_;
+  r.quit = quit;
+  if (nalezl_) r.Tahy = Tahy_;
+  r.nodes = nodes_;
+  return r;
+}
+
+// The helper threads of one fast search. Each takes from the plan the next move the search
+// has still to try, the deepest level first (the order in which the search will come to
+// them), and searches the position it leads to as the search would. When it fails, the
+// table has it and the search skips it; when the search comes to the move first, the helper
+// leaves it, and what it found so far saves the search that much.
+template <int W>
+class Pomocnici {
+ public:
+  Pomocnici(const Pracovni& start, Neuspechy<W>& table, int count, int minPegs)
+      : start_(start), table_(table), count_(count), minPegs_(minPegs) {}
+  Pomocnici(const Pomocnici&) = delete;
+  Pomocnici& operator=(const Pomocnici&) = delete;
+  // Also when the search ends by an exception (a Halt from a hook).
+  ~Pomocnici() {
+    plan_.stop.store(true, std::memory_order_relaxed);
+    for (std::thread& t : threads_) t.join();
+  }
+
+  Plan* plan() { return &plan_; }
+
+  void Start() {
+    table_.Share();
+    for (int k = 0; k < count_; ++k) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // the system gives no more threads: the search goes on with fewer
+      }
+    }
+  }
+
+  std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
+
+ private:
+  // Polls, where the search polls for a cancel, whether the job is still worth doing.
+  class Dokud : public Hooks {
+   public:
+    Dokud(const Neuspechy<W>& table, const Plan& plan, const Plan::Ukol& u)
+        : table_(table), plan_(plan), u_(u) {}
+    void TestToQuit(bool& q) override {
+      if (plan_.stop.load(std::memory_order_relaxed) || !plan_.Ahead(u_) || table_.Full()) q = true;
+    }
+
+   private:
+    const Neuspechy<W>& table_;
+    const Plan& plan_;
+    const Plan::Ukol u_;
+  };
+
+  // The next job, with its position; false when there is none.
+  bool Take(Plan::Ukol& job, Pracovni& pos) {
+    std::lock_guard<std::mutex> hold(plan_.lock);
+    for (int d = static_cast<int>(plan_.levels.size()) - 1; d >= 0; --d) {
+      const Plan::Uroven& u = plan_.levels[static_cast<std::size_t>(d)];
+      if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
+      if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
+      const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
+      for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
+        const Plan::Ukol cand{d, u.epoch, j};
+        if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
+          continue;
+        pos = start_;
+        for (int k = 0; k < d; ++k) pos.Tahni(plan_.path[static_cast<std::size_t>(k)]);
+        pos.Tahni(u.moves[static_cast<std::size_t>(j - 1)]);
+        pos.PocetZervin = static_cast<Word>(start_.PocetZervin - d - 1);
+        plan_.claimed.push_back(cand);
+        job = cand;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Once the table is full, what helpers add would only push out what the search needs.
+  void Work() {
+    while (!plan_.stop.load(std::memory_order_relaxed) && !table_.Full()) {
+      Plan::Ukol job{};
+      Pracovni pos;
+      if (!Take(job, pos)) {
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        continue;
+      }
+      if (!table_.Contains(Klice<W>(pos).Kanonicky())) {
+        Dokud hooks(table_, plan_, job);
+        nodes_.fetch_add(Hledani<W>(pos, &table_).Run(hooks, 0).nodes, std::memory_order_relaxed);
+      }
+      std::lock_guard<std::mutex> hold(plan_.lock);
+      plan_.claimed.erase(std::find(plan_.claimed.begin(), plan_.claimed.end(), job));
+    }
+  }
+
+  const Pracovni start_;
+  Neuspechy<W>& table_;
+  const int count_, minPegs_;
+  Plan plan_;
+  std::atomic<std::uint64_t> nodes_{0};
+  std::vector<std::thread> threads_;
+};
+
+template <int W>
+Vysledek Rychle(const Pracovni& start, Hooks& hooks, const Options& options) {
+  int holes = 0;
+  for (int y = 1; y <= start.PoleVyska; ++y)
+    for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
+  Neuspechy<W> table(holes, options.tableBytes);
+  // Longer keys could be read half written while a helper adds one: no helpers for them.
+  const int helpers = W == 1 ? options.helpers : 0;
+  Pomocnici<W> pomocnici(start, table, helpers, options.helperMinPegs);
+  Hledani<W> h(start, &table);
+  if (helpers > 0)
+    h.PoUzlech(options.helpersAfter, [&pomocnici] { pomocnici.Start(); }, pomocnici.plan());
+  Vysledek r = h.Run(hooks, options.nodeLimit);
+  r.tableBytes = table.PeakBytes();
+  r.helperNodes = pomocnici.Nodes();
+  return r;
+}
 
 }  // namespace
 
@@ -294,120 +841,27 @@ bool TridaBezKonce(const Pracovni& p) {
   return true;
 }
 
+int Options::DefaultHelpers() {
+  const int n = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(n - 1, 0, 15);
+}
+
 Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options) {
-  Vysledek r;
-  Pracovni s = start;
-  if (options.fast && TridaBezKonce(s)) return r;
-
-  std::unique_ptr<Klice> klice;
-  std::unique_ptr<Neuspechy> neuspechy;
-  std::unique_ptr<Bity> bity;
-  if (options.fast) {
-    if (Bity::Fits(s)) bity = std::make_unique<Bity>(s);
-    klice = std::make_unique<Klice>(s);
-    neuspechy = std::make_unique<Neuspechy>(klice->Words(), options.tableBytes);
+  if (!options.fast) return Hledani<1>(start, nullptr).Run(hooks, options.nodeLimit);
+  if (TridaBezKonce(start)) return {};
+  int holes = 0;
+  for (int y = 1; y <= start.PoleVyska; ++y)
+    for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
+  switch (SlovaKlice(holes)) {
+    case 1:
+      return Rychle<1>(start, hooks, options);
+    case 2:
+      return Rychle<2>(start, hooks, options);
+    case 3:
+      return Rychle<3>(start, hooks, options);
+    default:
+      return Rychle<4>(start, hooks, options);
   }
-
-  // One level per peg at most, and one more for the position after the last move.
-  std::vector<std::unique_ptr<Hladina>> levels;
-  auto level = [&](std::size_t d) -> Hladina& {
-    while (levels.size() <= d) levels.push_back(std::make_unique<Hladina>());
-    return *levels[d];
-  };
-  std::vector<TahRec> Tahy;
-  bool nalezl = false, quit = false;
-
-  // Steps 1 to 3 of a level; true when it has moves to try.
-  auto enter = [&](Hladina& L) {
-    ++r.nodes;
-    if (bity) {
-      TSym sym;
-      klice->Symetrie(sym);
-      bity->ZjistiTahy(s, L.SeznamTahu, L.PocetTahu, &sym);
-    } else
-      s.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
-    nalezl = false;
-    if (L.PocetTahu == 0) {
-      nalezl = s.PocetZervin == 1;
-      if (!nalezl && neuspechy && s.PocetZervin > 0) neuspechy->Insert(klice->Kanonicky());
-      return false;
-    }
-    L.i = 0;
-    if (neuspechy) {
-      // The keys of all the positions the list leads to, and their table slots asked for at
-      // once: the lookups then find them in the cache, and a position that failed before is
-      // skipped without making its move.
-      const std::size_t w = static_cast<std::size_t>(klice->Words());
-      L.klice.resize(w * (L.PocetTahu + 1u));
-      for (Word m = 1; m <= L.PocetTahu; ++m) {
-        std::uint64_t* key = &L.klice[w * m];
-        klice->KanonickyPo(L.SeznamTahu[m], key);
-        neuspechy->Prefetch(key);
-      }
-    }
-    return true;
-  };
-  auto takeBack = [&](const TahRec& t) {
-    ++s.PocetZervin;
-    Tahy.pop_back();
-    s.VratTah(t);
-    if (klice) klice->Tah(t);
-    if (bity) bity->Tah(t);
-  };
-
-  if (enter(level(0))) {
-    std::size_t d = 0;
-    for (;;) {
-      Hladina& L = *levels[d];
-      if (L.i < L.PocetTahu && !nalezl && !quit) {
-        if (s.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
-        const TahRec t = L.SeznamTahu[++L.i];
-        const bool limit = options.nodeLimit != 0 && r.nodes >= options.nodeLimit;
-        if (!limit && neuspechy &&
-            neuspechy->Contains(&L.klice[static_cast<std::size_t>(klice->Words()) *
-                                         static_cast<std::size_t>(L.i)])) {
-          // Failed before: searched at once, as if the move had been made and taken back.
-          // Nothing was explored, so there is nothing to poll for; the level goes on as
-          // after any failed move.
-          if (s.PocetZervin - 1 >= 8) hooks.Prepis();
-          continue;
-        }
-        s.Tahni(t);
-        Tahy.push_back(t);
-        --s.PocetZervin;
-        if (klice) klice->Tah(t);
-        if (bity) bity->Tah(t);
-        if (limit) {
-          r.limit = quit = true;  // not entered: stops as a cancel does
-        } else if (enter(level(d + 1))) {
-          ++d;
-          continue;
-        }
-      } else {
-        // The level returns. A level that found nothing and was not cancelled has failed.
-        if (neuspechy && !nalezl && !quit) neuspechy->Insert(klice->Kanonicky());
-        if (d == 0) break;
-        --d;
-      }
-      // Back at level d after its current move's search: steps 6 to 8.
-      hooks.TestToQuit(quit);
-      if (quit) {
-        // Every level returns at once, each polling once more as its search call ends.
-        while (d > 0) {
-          --d;
-          hooks.TestToQuit(quit);
-        }
-        break;
-      }
-      if (s.PocetZervin >= 8) hooks.Prepis();
-      if (!nalezl) takeBack(levels[d]->SeznamTahu[levels[d]->i]);
-    }
-  }
-  r.nalezl = nalezl;
-  r.quit = quit;
-  if (nalezl) r.Tahy = Tahy;
-  if (neuspechy) r.tableBytes = neuspechy->PeakBytes();
-  return r;
 }
 
 }  // namespace solver

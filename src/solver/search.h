@@ -129,6 +129,13 @@ struct Options {
   bool fast = true;             // table of failed positions and the class test
   std::uint64_t nodeLimit = 0;  // 0: none; otherwise stop (as a cancel) after this many
   std::size_t tableBytes = std::size_t{512} << 20;  // the table stops growing here
+  // Threads that help a fast search which runs long: they fill the table with failed
+  // positions found in orders of their own. The line found stays the same.
+  int helpers = DefaultHelpers();
+  std::uint64_t helpersAfter = 200000;  // nodes the search makes alone before they start
+  int helperMinPegs = 12;  // positions with fewer pegs are left to the search itself
+  // One thread fewer than the machine runs at once, at most 15.
+  static int DefaultHelpers();
 };
 
 struct Vysledek {
@@ -138,6 +145,7 @@ struct Vysledek {
   std::vector<TahRec> Tahy;    // the line found, first move first
   std::uint64_t nodes = 0;     // positions whose move list was built
   std::size_t tableBytes = 0;  // memory the table of failed positions took
+  std::uint64_t helperNodes = 0;  // positions the helper threads searched
 };
 
 // Searches depth-first from the board's position for a line to one peg, exactly as the

@@ -1,7 +1,10 @@
 // Symmetry pruning and the dead-position tests.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "boards.h"
+#include "solver/bity.h"
 
 using namespace solver_test;
 using solver::Pracovni;
@@ -114,12 +117,40 @@ TEST(SolverDead, SolidBlockThreeWideOrTall) {
       {"three rows of four (by columns)", {"______", "_oooo_", "_oooo_", "_oooo_"}, true},
       {"six in one row", {"oooooo", "______"}, false},
       {"two rows of three, shifted", {"_ooo_", "__ooo"}, false},
-      {"three rows of three plus three more", {"ooo___", "ooo___", "ooo___", "____ooo"}, false},
+      {"three rows of three plus three more", {"ooo___", "ooo___", "ooo___", "___ooo"}, false},
   };
   for (const Case& c : cases) {
     const Pracovni p = Deska(c.rows);
     EXPECT_EQ(p.NesmyslneTahy(), c.block) << c.what;
+    EXPECT_EQ(solver::Bity(p).Blok(), c.block) << c.what;
   }
+}
+
+// The bit boards find the same blocks: solid rectangles anywhere on boards up to 7 x 7, and
+// the same with one cell changed.
+TEST(SolverDead, BitBoardBlocksEqualTheBoards) {
+  std::mt19937 rng(5);
+  int blocks = 0;
+  for (int round = 0; round < 4000; ++round) {
+    const int w = 1 + static_cast<int>(rng() % 7), h = 1 + static_cast<int>(rng() % 7);
+    const int rw = 1 + static_cast<int>(rng() % w), rh = 1 + static_cast<int>(rng() % h);
+    const int x0 = 1 + static_cast<int>(rng() % (w - rw + 1));
+    const int y0 = 1 + static_cast<int>(rng() % (h - rh + 1));
+    Pracovni p(static_cast<Byte>(w), static_cast<Byte>(h));
+    for (int y = 1; y <= h; ++y)
+      for (int x = 1; x <= w; ++x)
+        p.Set(x, y, x >= x0 && x < x0 + rw && y >= y0 && y < y0 + rh ? 1 : rng() % 4 ? 2 : 0);
+    if (rng() % 2) {
+      const int x = 1 + static_cast<int>(rng() % w), y = 1 + static_cast<int>(rng() % h);
+      p.Set(x, y, p.At(x, y) == 1 ? 2 : 1);
+    }
+    p.CountPegs();
+    if (p.PocetZervin % 3 != 0) continue;
+    ASSERT_TRUE(solver::Bity::Fits(p));
+    ASSERT_EQ(solver::Bity(p).Blok(), p.NesmyslneTahy()) << round;
+    blocks += p.NesmyslneTahy();
+  }
+  EXPECT_GT(blocks, 200);
 }
 
 TEST(SolverDead, LinesOfThreeStopAtTheEdge) {

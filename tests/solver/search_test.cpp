@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "boards.h"
+#include "platform/halt.h"
 
 using namespace solver_test;
 using solver::Pracovni;
@@ -205,4 +206,121 @@ TEST(SolverSearch, SuccessIsTheSameForMirrorImages) {
     }
   }
   EXPECT_GT(checked, 500);
+}
+
+namespace {
+
+// A mid-game position: random legal moves from the start until `pegs` are left.
+Pracovni MidGame(const Pracovni& start, int pegs, std::mt19937& rng) {
+  for (;;) {
+    Pracovni p = start;
+    while (p.PocetZervin > pegs) {
+      const auto all = Vsechny(p);
+      if (all.empty()) break;
+      p.Tahni(all[rng() % all.size()]);
+      --p.PocetZervin;
+    }
+    if (p.PocetZervin == pegs) return p;
+  }
+}
+
+// A position with a line to one peg: moves played backwards from one peg (a peg jumps back
+// over an empty hole, leaving pegs on both), until `pegs` are on the board.
+Pracovni Backwards(Pracovni shape, int pegs, std::mt19937& rng) {
+  for (;;) {
+    Pracovni p = shape;
+    std::vector<std::pair<int, int>> holes;
+    for (int y = 1; y <= p.PoleVyska; ++y)
+      for (int x = 1; x <= p.PoleSirka; ++x)
+        if (p.At(x, y) != 0) {
+          p.Set(x, y, 2);
+          holes.emplace_back(x, y);
+        }
+    const auto [x0, y0] = holes[rng() % holes.size()];
+    p.Set(x0, y0, 1);
+    int n = 1;
+    for (int tries = 0; n < pegs && tries < 2000; ++tries) {
+      const auto [x, y] = holes[rng() % holes.size()];
+      const int d = static_cast<int>(rng() % 4), dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+      const int mx = x + dx[d], my = y + dy[d], ox = x + 2 * dx[d], oy = y + 2 * dy[d];
+      if (p.At(x, y) != 1 || ox < 1 || oy < 1 || ox > p.PoleSirka || oy > p.PoleVyska) continue;
+      if (p.At(mx, my) != 2 || p.At(ox, oy) != 2) continue;
+      p.Set(x, y, 2);
+      p.Set(mx, my, 1);
+      p.Set(ox, oy, 1);
+      ++n;
+    }
+    p.CountPegs();
+    if (n == pegs) return p;
+  }
+}
+
+solver::Options WithHelpers(int helpers, std::size_t tableBytes = std::size_t{512} << 20) {
+  solver::Options o;
+  o.helpers = helpers;
+  o.helpersAfter = 300;
+  o.helperMinPegs = 4;
+  o.tableBytes = tableBytes;
+  return o;
+}
+
+}  // namespace
+
+// Helper threads only add failed positions to the table: the line stays the one the search
+// finds alone. The boards cover the compact shared table (33 and 37 holes), the full one (49
+// holes), and a small bound where entries push each other out.
+TEST(SolverSearch, HelpersLeaveTheLineUnchanged) {
+  std::mt19937 rng(31);
+  std::vector<std::string> plne(7, "ooooooo"), standart = kStandart;
+  plne[3][3] = '_';
+  standart[3][3] = 'o';
+  standart[0][2] = '_';
+  struct Board {
+    std::vector<std::string> rows;
+    std::size_t tableBytes;
+  };
+  const Board boards[] = {{kKriz, std::size_t{512} << 20},
+                          {standart, std::size_t{512} << 20},
+                          {plne, std::size_t{512} << 20},
+                          {standart, std::size_t{1} << 20}};
+  int found = 0, none = 0, helped = 0;
+  for (const Board& b : boards) {
+    const Pracovni full = Deska(b.rows);
+    for (int round = 0; round < 6; ++round) {
+      const int pegs = 14 + static_cast<int>(rng() % 8);
+      const Pracovni p = round % 2 ? MidGame(full, pegs, rng) : Backwards(full, pegs, rng);
+      solver::Hooks hooks;
+      solver::Options alone = WithHelpers(0, b.tableBytes);
+      alone.nodeLimit = 3000000;
+      const auto a = solver::NajdiReseni(p, hooks, alone);
+      if (a.limit) continue;
+      const auto h = solver::NajdiReseni(p, hooks, WithHelpers(4, b.tableBytes));
+      ASSERT_EQ(h.nalezl, a.nalezl) << round;
+      ASSERT_EQ(h.Tahy, a.Tahy) << round;
+      if (a.nalezl) {
+        ASSERT_TRUE(LeadsToOnePeg(p, h.Tahy));
+        ++found;
+      } else {
+        ++none;
+      }
+      helped += h.helperNodes > 0;
+    }
+  }
+  EXPECT_GT(found, 5);
+  EXPECT_GT(none, 5);
+  EXPECT_GT(helped, 0);  // helpers did run (how much depends on the machine)
+}
+
+// A hook that ends the program (a Halt) leaves the search while helpers run; they are
+// stopped and joined on the way out.
+TEST(SolverSearch, HaltFromAHookStopsTheHelpers) {
+  class Konec : public solver::Hooks {
+   public:
+    void TestToQuit(bool&) override {
+      if (++polls == 5000) throw Halt{7};
+    }
+    int polls = 0;
+  } hooks;
+  EXPECT_THROW(solver::NajdiReseni(Deska(kKriz), hooks, WithHelpers(3)), Halt);
+  EXPECT_EQ(hooks.polls, 5000);
 }

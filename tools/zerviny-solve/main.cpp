@@ -1,5 +1,5 @@
 // zerviny-solve: the game's solver on the command line.
-//   zerviny-solve [--plain] [--limit NODES] (--text ROWS | FILE.hra | FILE.pol --hole X,Y)
+//   zerviny-solve [--plain] [--limit NODES] [--threads N] (--text ROWS | FILE.hra | FILE.pol --hole X,Y)
 // Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then nodes N.
 #include <cstdio>
 #include <iostream>
@@ -47,7 +47,7 @@ bool ParseHole(const std::string& s, int& x, int& y) {
 }
 
 const char* kUsage =
-    "usage: zerviny-solve [--plain] [--limit NODES] (--text ROWS | FILE.hra | FILE.pol --hole X,Y)";
+    "usage: zerviny-solve [--plain] [--limit NODES] [--threads N] (--text ROWS | FILE.hra | FILE.pol --hole X,Y)";
 
 }  // namespace
 
@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
       auto v = value("--limit");
       if (!v || !ParseCount(*v, options.nodeLimit))
         return Fail("--limit needs a positive number of nodes");
+    } else if (arg == "--threads") {
+      auto v = value("--threads");
+      std::uint64_t n = 0;
+      if (!v || !ParseCount(*v, n) || n > 16) return Fail("--threads needs a number from 1 to 16");
+      options.helpers = static_cast<int>(n) - 1;
     } else if (arg == "--text") {
       if (text || file) return Fail(kUsage);
       text = value("--text");
