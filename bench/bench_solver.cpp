@@ -1,5 +1,6 @@
 // The solver on a fixed set of positions: the plain search (with a node limit) beside the
-// fast one, with answer, nodes, time and memory; and the cost of the cancel test's polling.
+// fast one on one thread and with its helper threads, with answer, nodes, time and memory;
+// and the cost of the cancel test's polling.
 //   bench_solver [PLAIN_LIMIT]     (default 2000000 nodes)
 #include <sys/resource.h>
 
@@ -97,10 +98,13 @@ int main(int argc, char** argv) {
   };
   std::vector<Entry> set;
   set.push_back({"cross33 centre", Vacancy(kKriz, 4, 4)});
-  const int starts[][2] = {{3, 1}, {4, 1}, {2, 2}, {3, 2}, {4, 2}, {3, 3}, {4, 3}, {4, 4}};
-  for (const auto& s : starts)
-    set.push_back({"std37 hole " + std::to_string(s[0]) + "," + std::to_string(s[1]),
-                   Vacancy(kStandart, s[0], s[1])});
+  // Every single-vacancy start: mirror images take different times, since the search's
+  // order is not symmetric.
+  for (int y = 1; y <= 7; ++y)
+    for (int x = 1; x <= 7; ++x)
+      if (kStandart[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)] != '.')
+        set.push_back({"std37 hole " + std::to_string(x) + "," + std::to_string(y),
+                       Vacancy(kStandart, x, y)});
   set.push_back(
       {"15x15 centre", Vacancy(std::vector<std::string>(15, std::string(15, 'o')), 8, 8), 5000000});
   for (int pegs = 16; pegs <= 26; pegs += 2) {
@@ -110,27 +114,44 @@ int main(int argc, char** argv) {
                    MidGame(Vacancy(kStandart, 3, 1), pegs, 200u + static_cast<unsigned>(pegs))});
   }
 
-  std::printf("%-18s %5s | %-6s %10s %8s | %-6s %10s %8s %9s | %9s %s\n", "position", "pegs",
-              "plain", "nodes", "s", "fast", "nodes", "s", "table MiB", "ratio", "same");
+  const int threads = solver::Options::DefaultHelpers() + 1;
+  std::printf(
+      "plain: node limit %llu; fast: one thread, and %d threads (nodes: the search's own "
+      "+ the helpers')\n",
+      static_cast<unsigned long long>(plainLimit), threads);
+  std::printf("%-16s %4s | %-5s %9s %7s | %-5s %9s %7s | %-5s %8s %9s %6s | %6s | %9s %s\n",
+              "position", "pegs", "plain", "nodes", "s", "fast1", "nodes", "s", "fastN", "nodes",
+              "+helpers", "s", "MiB", "ratio", "same");
   solver::Hooks none;
   for (const Entry& e : set) {
     solver::Options plain;
     plain.fast = false;
     plain.nodeLimit = plainLimit;
-    solver::Options fast;
-    fast.nodeLimit = e.fastLimit;
+    solver::Options one;
+    one.nodeLimit = e.fastLimit;
+    one.helpers = 0;
+    solver::Options many;
+    many.nodeLimit = e.fastLimit;
     const Run a = Solve(e.p, none, plain);
-    const Run b = Solve(e.p, none, fast);
+    const Run b = Solve(e.p, none, one);
+    const Run c = Solve(e.p, none, many);
     const double ratio =
         static_cast<double>(a.r.nodes) / static_cast<double>(std::max<std::uint64_t>(b.r.nodes, 1));
-    const char* same = a.r.limit || b.r.limit                               ? "-"
-                       : (a.r.nalezl == b.r.nalezl && a.r.Tahy == b.r.Tahy) ? "yes"
-                                                                            : "NO";
+    // The fast searches must agree with each other always, and with the plain one where it
+    // finished.
+    const bool fastSame =
+        b.r.limit || c.r.limit || (b.r.nalezl == c.r.nalezl && b.r.Tahy == c.r.Tahy);
+    const bool plainSame =
+        a.r.limit || b.r.limit || (a.r.nalezl == b.r.nalezl && a.r.Tahy == b.r.Tahy);
     std::printf(
-        "%-18s %5d | %-6s %10llu %8.3f | %-6s %10llu %8.3f %9.1f | %s%8.0f %s\n", e.name.c_str(),
-        e.p.PocetZervin, Answer(a.r), static_cast<unsigned long long>(a.r.nodes), a.seconds,
-        Answer(b.r), static_cast<unsigned long long>(b.r.nodes), b.seconds,
-        static_cast<double>(b.r.tableBytes) / (1 << 20), a.r.limit ? ">" : " ", ratio, same);
+        "%-16s %4d | %-5s %9llu %7.2f | %-5s %9llu %7.2f | %-5s %8llu %9llu %6.2f | %6.1f | "
+        "%s%8.0f %s\n",
+        e.name.c_str(), e.p.PocetZervin, Answer(a.r), static_cast<unsigned long long>(a.r.nodes),
+        a.seconds, Answer(b.r), static_cast<unsigned long long>(b.r.nodes), b.seconds, Answer(c.r),
+        static_cast<unsigned long long>(c.r.nodes),
+        static_cast<unsigned long long>(c.r.helperNodes), c.seconds,
+        static_cast<double>(std::max(b.r.tableBytes, c.r.tableBytes)) / (1 << 20),
+        a.r.limit ? ">" : " ", ratio, fastSame && plainSame ? (a.r.limit ? "-" : "yes") : "NO");
     std::fflush(stdout);
   }
   std::printf("peak resident memory of the whole run: %.1f MiB\n", MaxRssMiB());
@@ -139,14 +160,16 @@ int main(int argc, char** argv) {
   // on a headless machine in fast polling.
   const Pracovni p = Vacancy(kStandart, 4, 3);
   double quiet = 0, polled = 0;
+  solver::Options single;  // one thread, so that the times compare
+  single.helpers = 0;
   std::uint64_t nodes = 0;
   for (int round = 0; round < 3; ++round) {
-    quiet += Solve(p, none, {}).seconds;
+    quiet += Solve(p, none, single).seconds;
     ResetGlobals();
     platform::StartHeadless(platform::Script{});
     platform::FastPolling fastPolling;
     PollOnly hooks;
-    const Run r = Solve(p, hooks, {});
+    const Run r = Solve(p, hooks, single);
     polled += r.seconds;
     nodes = r.r.nodes;
   }

@@ -36,15 +36,16 @@
 //     sound as the search's own; the search keeps its order and only finds more of its
 //     failing subtrees already known. Once shared, the table takes a compact form where the
 //     keys allow, which holds four times as many positions.
+#include <sched.h>
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <functional>
-#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -64,7 +65,9 @@ namespace {
 template <int W>
 using Klic = std::array<std::uint64_t, W>;
 
-constexpr int SlovaKlice(int holes) { return (holes + 2 + 63) / 64; }
+constexpr int SlovaKlice(int holes) {
+  return (holes + 2 + 63) / 64;
+}
 
 template <int W>
 bool Mensi(const Klic<W>& a, const Klic<W>& b) {
@@ -118,16 +121,16 @@ class Klice {
 
   // A move changes its three cells in every image.
   void Tah(const TahRec& t) {
-    const Klic<W>*a = mask_[Cell(t.ox, t.oy)], *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
-                 *c = mask_[Cell(t.kx, t.ky)];
+    const Klic<W>*a = mask_[Cell(t.ox, t.oy)],
+          *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)], *c = mask_[Cell(t.kx, t.ky)];
     for (int g = 0; g < n_; ++g)
       for (int w = 0; w < W; ++w) images_[g][w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
   }
 
   // The key that Kanonicky would give after move t, without making the move.
   Klic<W> KanonickyPo(const TahRec& t) const {
-    const Klic<W>*a = mask_[Cell(t.ox, t.oy)], *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
-                 *c = mask_[Cell(t.kx, t.ky)];
+    const Klic<W>*a = mask_[Cell(t.ox, t.oy)],
+          *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)], *c = mask_[Cell(t.kx, t.ky)];
     Klic<W> best{};
     for (int g = 0; g < n_; ++g) {
       Klic<W> img = images_[g];
@@ -246,6 +249,7 @@ class Kompaktni {
     std::atomic_ref<std::uint16_t>(b[(m >> 32 ^ key) % kSlotu]).store(r, std::memory_order_relaxed);
   }
   std::size_t Bytes() const { return words_.size() * 8; }
+  char* Data() { return reinterpret_cast<char*>(words_.data()); }
 
  private:
   static int BucketBits(std::size_t bytes) {
@@ -261,8 +265,9 @@ class Kompaktni {
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
     std::uint64_t any = 0;
     for (int w = 0; w < kSlotu / 4; ++w) {
-      const std::uint64_t x =
-          std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w])).load(std::memory_order_relaxed) ^ spread;
+      const std::uint64_t x = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+                                  .load(std::memory_order_relaxed) ^
+                              spread;
       any |= (x - kLow) & ~x & kHigh;  // a slot of x is zero
     }
     return any != 0;
@@ -357,9 +362,36 @@ class Neuspechy {
     return !compact_ && count_.load(std::memory_order_relaxed) * 4 >= capacity() * 3;
   }
 
-  // From now on other threads read and write the table: it takes its full size.
+  // Before other threads share the table: the storage it will have then, of the full size,
+  // which those threads fault in while the search goes on (zeroing hundreds of megabytes
+  // page by page is the slow part).
+  void Prepare() {
+    if (W == 1 && Kompaktni::Fits(holes_, maxBytes_))
+      nextCompact_ = std::make_unique<Kompaktni>(holes_, maxBytes_);
+    else if (capacity() < MaxCapacity())
+      nextWide_ = Slova(MaxCapacity() * W);
+  }
+  // Part k of n of the prepared storage.
+  void Prefault(int k, int n) {
+    char* p = nextCompact_ ? nextCompact_->Data() : reinterpret_cast<char*>(nextWide_.data());
+    const std::size_t bytes = nextCompact_ ? nextCompact_->Bytes() : nextWide_.size() * 8;
+    if (p == nullptr) return;
+    const std::size_t part = (bytes / static_cast<std::size_t>(n) + 4095) / 4096 * 4096;
+    const std::size_t end = std::min(bytes, part * static_cast<std::size_t>(k + 1));
+    for (std::size_t at = part * static_cast<std::size_t>(k); at < end; at += 4096)
+      std::atomic_ref<char>(p[at]).store(0, std::memory_order_relaxed);
+  }
+  // From now on other threads read and write the table: it moves into the prepared storage.
   void Share() {
-    if (!Compact() && capacity() < MaxCapacity()) Resize(MaxCapacity());
+    if (nextCompact_) {
+      compact_ = std::move(nextCompact_);
+      for (std::size_t i = 0; i < capacity(); ++i)
+        if (slots_[i * W + W - 1] != 0) compact_->Insert(slots_[i * W] & ~kHotovo);
+      peak_ = std::max(peak_, words_.size() * 8 + compact_->Bytes());
+      words_ = Slova();
+    } else if (nextWide_.size() != 0) {
+      Rehash(std::move(nextWide_));
+    }
     shared_ = true;
   }
 
@@ -367,21 +399,6 @@ class Neuspechy {
 
  private:
   std::size_t capacity() const { return mask_ + 1; }
-  // Moves the entries into the compact table of the full size; false where keys do not fit.
-  bool Compact() {
-    if constexpr (W == 1) {
-      if (compact_) return true;
-      if (!Kompaktni::Fits(holes_, maxBytes_)) return false;
-      compact_.emplace(holes_, maxBytes_);
-      for (std::size_t i = 0; i < capacity(); ++i)
-        if (slots_[i] != 0) compact_->Insert(slots_[i] & ~kHotovo);
-      peak_ = std::max(peak_, words_.size() * 8 + compact_->Bytes());
-      words_ = Slova();
-      return true;
-    } else {
-      return false;
-    }
-  }
   // The most slots within the bound, a power of two (the first table is always allowed).
   std::size_t MaxCapacity() const {
     std::size_t cap = capacity();
@@ -391,9 +408,10 @@ class Neuspechy {
   std::uint64_t* Slot(std::size_t i) const { return slots_ + i * W; }
   // The table is full at its bound: a one-word key takes the place of the entry with the
   // fewest pegs (the smallest search saved) among the first slots of its probe sequence; the
-  // newest failures are the ones the search is most likely to meet again. Lookups stay sound, since every entry is still a
-  // whole key of a failed position and stays on its own probe sequence; a forgotten one is
-  // only searched again. Longer keys could be read half written, so they are dropped.
+  // newest failures are the ones the search is most likely to meet again. Lookups stay sound, since
+  // every entry is still a whole key of a failed position and stays on its own probe sequence; a
+  // forgotten one is only searched again. Longer keys could be read half written, so they are
+  // dropped.
   void Replace(const Klic<W>& key) {
     if constexpr (W == 1) {
       constexpr int kProbes = 8;
@@ -413,7 +431,7 @@ class Neuspechy {
         }
       }
       std::atomic_ref<std::uint64_t>(Slot(victim)[0])
-            .compare_exchange_strong(seen, last, std::memory_order_acq_rel);
+          .compare_exchange_strong(seen, last, std::memory_order_acq_rel);
     } else {
       (void)key;
     }
@@ -442,10 +460,12 @@ class Neuspechy {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   // Only while no other thread uses the table.
-  void Resize(std::size_t cap) {
+  void Resize(std::size_t cap) { Rehash(Slova(cap * W)); }
+  void Rehash(Slova next) {
     Slova old = std::move(words_);
     const std::size_t oldCap = old.size() / W;
-    words_ = Slova(cap * W);
+    const std::size_t cap = next.size() / W;
+    words_ = std::move(next);
     slots_ = words_.data();
     peak_ = std::max(peak_, (old.size() + words_.size()) * 8);
     mask_ = cap - 1;
@@ -462,8 +482,8 @@ class Neuspechy {
 
   int holes_;
   std::size_t maxBytes_;
-  std::optional<Kompaktni> compact_;
-  Slova words_;
+  std::unique_ptr<Kompaktni> compact_, nextCompact_;
+  Slova words_, nextWide_;
   std::uint64_t* slots_ = nullptr;
   std::size_t mask_ = 0, peak_ = 0;
   bool shared_ = false;
@@ -488,7 +508,7 @@ template <int W>
 struct Hladina {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
-  int i = 0;                  // moves of the list started (a byte would wrap past 255 moves)
+  int i = 0;                   // moves of the list started (a byte would wrap past 255 moves)
   std::vector<Klic<W>> klice;  // the table keys of the positions after each move
 };
 
@@ -513,9 +533,9 @@ struct Plan {
   std::atomic<bool> stop{false};
 
   std::mutex lock;
-  std::vector<TahRec> path;     // the moves from the start to the deepest level copied
-  std::vector<Uroven> levels;   // the levels on the path
-  std::vector<Ukol> claimed;    // the jobs helpers are working on
+  std::vector<TahRec> path;    // the moves from the start to the deepest level copied
+  std::vector<Uroven> levels;  // the levels on the path
+  std::vector<Ukol> claimed;   // the jobs helpers are working on
 
   // The job is still ahead of the search: its level is the same node, and the search has not
   // started that move yet.
@@ -581,6 +601,9 @@ bool Hledani<W>::Enter(std::size_t d) {
   if (++nodes_ == startAfter_ && start_) {
     start_();
     planning_ = plan_ != nullptr;
+    // The levels above were entered before the plan: their moves started so far.
+    for (std::size_t k = 0; planning_ && k < d && k < Plan::kHloubek; ++k)
+      plan_->started[k].store(static_cast<std::uint32_t>(levels_[k]->i), std::memory_order_relaxed);
   }
   if (bity_) {
     TSym sym;
@@ -719,15 +742,26 @@ class Pomocnici {
 
   Plan* plan() { return &plan_; }
 
+  // The helpers first fault in the table's shared storage, each a part, while the search
+  // waits; then the table moves there and they start taking jobs.
   void Start() {
-    table_.Share();
+    table_.Prepare();
     for (int k = 0; k < count_; ++k) {
       try {
-        threads_.emplace_back([this] { Work(); });
+        threads_.emplace_back([this, k] {
+          table_.Prefault(k, count_);
+          faulted_.fetch_add(1, std::memory_order_release);
+          Work();
+        });
       } catch (const std::system_error&) {
         break;  // the system gives no more threads: the search goes on with fewer
       }
     }
+    for (int k = static_cast<int>(threads_.size()); k < count_; ++k) table_.Prefault(k, count_);
+    while (faulted_.load(std::memory_order_acquire) < static_cast<int>(threads_.size()))
+      std::this_thread::yield();
+    table_.Share();
+    shared_.store(true, std::memory_order_release);
   }
 
   std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
@@ -774,11 +808,15 @@ class Pomocnici {
 
   // Once the table is full, what helpers add would only push out what the search needs.
   void Work() {
+    while (!shared_.load(std::memory_order_acquire)) {
+      if (plan_.stop.load(std::memory_order_relaxed)) return;
+      std::this_thread::yield();
+    }
     while (!plan_.stop.load(std::memory_order_relaxed) && !table_.Full()) {
       Plan::Ukol job{};
       Pracovni pos;
       if (!Take(job, pos)) {
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
         continue;
       }
       if (!table_.Contains(Klice<W>(pos).Kanonicky())) {
@@ -795,6 +833,8 @@ class Pomocnici {
   const int count_, minPegs_;
   Plan plan_;
   std::atomic<std::uint64_t> nodes_{0};
+  std::atomic<int> faulted_{0};
+  std::atomic<bool> shared_{false};  // the table has moved: helpers may use it
   std::vector<std::thread> threads_;
 };
 
@@ -809,7 +849,8 @@ Vysledek Rychle(const Pracovni& start, Hooks& hooks, const Options& options) {
   Pomocnici<W> pomocnici(start, table, helpers, options.helperMinPegs);
   Hledani<W> h(start, &table);
   if (helpers > 0)
-    h.PoUzlech(options.helpersAfter, [&pomocnici] { pomocnici.Start(); }, pomocnici.plan());
+    h.PoUzlech(
+        options.helpersAfter, [&pomocnici] { pomocnici.Start(); }, pomocnici.plan());
   Vysledek r = h.Run(hooks, options.nodeLimit);
   r.tableBytes = table.PeakBytes();
   r.helperNodes = pomocnici.Nodes();
@@ -842,7 +883,10 @@ bool TridaBezKonce(const Pracovni& p) {
 }
 
 int Options::DefaultHelpers() {
-  const int n = static_cast<int>(std::thread::hardware_concurrency());
+  // The processors this process may run on, which a container or taskset may narrow.
+  int n = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
   return std::clamp(n - 1, 0, 15);
 }
 

@@ -133,18 +133,18 @@ struct Options {
   // positions found in orders of their own. The line found stays the same.
   int helpers = DefaultHelpers();
   std::uint64_t helpersAfter = 200000;  // nodes the search makes alone before they start
-  int helperMinPegs = 12;  // positions with fewer pegs are left to the search itself
-  // One thread fewer than the machine runs at once, at most 15.
+  int helperMinPegs = 12;               // positions with fewer pegs are left to the search itself
+  // One thread fewer than the processors the process may use, at most 15.
   static int DefaultHelpers();
 };
 
 struct Vysledek {
-  bool nalezl = false;         // a line to one peg was found (also when cancelled after)
-  bool quit = false;           // cancelled by the player or by the node limit
-  bool limit = false;          // the node limit ran out
-  std::vector<TahRec> Tahy;    // the line found, first move first
-  std::uint64_t nodes = 0;     // positions whose move list was built
-  std::size_t tableBytes = 0;  // memory the table of failed positions took
+  bool nalezl = false;            // a line to one peg was found (also when cancelled after)
+  bool quit = false;              // cancelled by the player or by the node limit
+  bool limit = false;             // the node limit ran out
+  std::vector<TahRec> Tahy;       // the line found, first move first
+  std::uint64_t nodes = 0;        // positions whose move list was built
+  std::size_t tableBytes = 0;     // memory the table of failed positions took
   std::uint64_t helperNodes = 0;  // positions the helper threads searched
 };
 
