@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
 
   // Cancel polling: the same fast search with a no-op hook and with the game's cancel test
   // on a headless machine in fast polling.
-  const Pracovni p = Vacancy(kStandart, 4, 3);
+  const Pracovni p = Vacancy(kStandart, 4, 2);
   double quiet = 0, polled = 0;
   solver::Options single;  // one thread, so that the times compare
   single.helpers = 0;
@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     nodes = r.r.nodes;
   }
   std::printf(
-      "cancel polling on std37 hole 4,3 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
+      "cancel polling on std37 hole 4,2 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
       "cost %.1f %%\n",
       static_cast<unsigned long long>(nodes), quiet, polled, 100.0 * (polled - quiet) / quiet);
   return 0;
