@@ -216,12 +216,13 @@ class Kompaktni {
   static constexpr int kSlotu = 32;
   // Whether `holes`-bit keys fit with buckets for `bytes`.
   static bool Fits(int holes, std::size_t bytes) {
-    return holes <= 38 && holes - BucketBits(bytes) <= 15;
+    const int rest = holes - BucketBits(bytes);
+    return holes <= 38 && rest >= 0 && rest <= 15;
   }
 
   Kompaktni(int holes, std::size_t bytes)
-      : bits_(BucketBits(bytes)), rest_(holes - bits_), holes_(holes), words_(Bytes(bytes) / 8) {
-    mask_ = holes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << holes) - 1;
+      : bits_(BucketBits(bytes)), rest_(holes - bits_), words_(Bytes(bytes) / 8) {
+    mask_ = (std::uint64_t{1} << holes) - 1;
     shift_ = (holes + 1) / 2;
     base_ = reinterpret_cast<std::uint16_t*>(words_.data());
   }
@@ -285,17 +286,17 @@ class Kompaktni {
     return static_cast<std::uint16_t>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
   }
 
-  int bits_, rest_, holes_;
+  int bits_, rest_;
   std::uint64_t mask_ = 0;
   int shift_ = 1;
   Slova words_;
   std::uint16_t* base_ = nullptr;
 };
 
-// Several searches may read and add to the table at once once it is shared: a slot is
+// Once shared, several searches read and add to the table at the same time: a slot is
 // claimed by its last word, which is written last and carries the mark kHotovo; while the
-// other words go in it reads kPise. Until then the table grows by doubling; shared, it has
-// its full size and no longer moves.
+// other words go in it reads kPise. Until then the table grows fourfold at a time; shared, it
+// has its full size (or its compact form) and no longer moves.
 template <int W>
 class Neuspechy {
  public:
@@ -408,8 +409,8 @@ class Neuspechy {
   std::uint64_t* Slot(std::size_t i) const { return slots_ + i * W; }
   // The table is full at its bound: a one-word key takes the place of the entry with the
   // fewest pegs (the smallest search saved) among the first slots of its probe sequence; the
-  // newest failures are the ones the search is most likely to meet again. Lookups stay sound, since
-  // every entry is still a whole key of a failed position and stays on its own probe sequence; a
+  // newest failures are the ones the search is most likely to meet again. Lookups stay sound:
+  // every entry is still the whole key of a failed position on its own probe sequence, and a
   // forgotten one is only searched again. Longer keys could be read half written, so they are
   // dropped.
   void Replace(const Klic<W>& key) {
@@ -544,9 +545,6 @@ struct Plan {
            started[u.d].load(std::memory_order_relaxed) < static_cast<std::uint32_t>(u.j);
   }
 };
-
-template <int W>
-class Hledani;
 
 // One depth-first search from a start: the plain one without a table, the fast one with.
 template <int W>
@@ -794,10 +792,19 @@ class Pomocnici {
         const Plan::Ukol cand{d, u.epoch, j};
         if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
           continue;
+        // The copy is consistent by its epochs; every move is still checked before it is made,
+        // so that a helper never searches anything but a position of the board.
         pos = start_;
-        for (int k = 0; k < d; ++k) pos.Tahni(plan_.path[static_cast<std::size_t>(k)]);
-        pos.Tahni(u.moves[static_cast<std::size_t>(j - 1)]);
-        pos.PocetZervin = static_cast<Word>(start_.PocetZervin - d - 1);
+        bool legal = true;
+        for (int k = 0; k <= d && legal; ++k) {
+          const TahRec& t = k < d ? plan_.path[static_cast<std::size_t>(k)]
+                                  : u.moves[static_cast<std::size_t>(j - 1)];
+          legal = pos.At(t.kx, t.ky) == 2 &&
+                  pos.MuzuSkocit(t.kx, t.ky, Pracovni::ZjistiSmerTahu(t.ox, t.oy, t.kx, t.ky));
+          if (legal) pos.Tahni(t);
+        }
+        if (!legal) return false;
+        pos.CountPegs();
         plan_.claimed.push_back(cand);
         job = cand;
         return true;
