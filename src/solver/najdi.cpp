@@ -851,7 +851,8 @@ Vysledek Rychle(const Pracovni& start, Hooks& hooks, const Options& options) {
   for (int y = 1; y <= start.PoleVyska; ++y)
     for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
   Neuspechy<W> table(holes, options.tableBytes);
-  // Longer keys could be read half written while a helper adds one: no helpers for them.
+  // A table of longer keys cannot make room once full (an entry rewritten in place could be
+  // read half written), and helpers would soon fill it: they help where a key is one word.
   const int helpers = W == 1 ? options.helpers : 0;
   Pomocnici<W> pomocnici(start, table, helpers, options.helperMinPegs);
   Hledani<W> h(start, &table);
