@@ -2,6 +2,7 @@
 // fast one on one thread and with its helper threads, with answer, nodes, time and memory;
 // and the cost of the cancel test's polling.
 //   bench_solver [PLAIN_LIMIT]     (default 2000000 nodes)
+//   bench_solver polling           only the cost of the cancel test's polling
 #include <sys/resource.h>
 
 #include <chrono>
@@ -83,14 +84,20 @@ const char* Answer(const solver::Vysledek& r) {
 // The real cancel test of the game, on a headless machine; progress drawing left out.
 class PollOnly : public solver::Hooks {
  public:
-  void TestToQuit(bool& q) override { panel.TestToQuit(q); }
+  void TestToQuit(bool& q) override {
+    ++polls;
+    panel.TestToQuit(q);
+  }
   SolverPanel panel;
+  std::uint64_t polls = 0;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::uint64_t plainLimit = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 2000000;
+  const bool pollingOnly = argc > 1 && std::string(argv[1]) == "polling";
+  const std::uint64_t plainLimit =
+      argc > 1 && !pollingOnly ? std::strtoull(argv[1], nullptr, 10) : 2000000;
   struct Entry {
     std::string name;
     Pracovni p;
@@ -123,6 +130,7 @@ int main(int argc, char** argv) {
               "position", "pegs", "plain", "nodes", "s", "fast1", "nodes", "s", "fastN", "nodes",
               "+helpers", "s", "MiB", "ratio", "same");
   solver::Hooks none;
+  if (pollingOnly) set.clear();
   for (const Entry& e : set) {
     solver::Options plain;
     plain.fast = false;
@@ -154,15 +162,17 @@ int main(int argc, char** argv) {
         a.r.limit ? ">" : " ", ratio, fastSame && plainSame ? (a.r.limit ? "-" : "yes") : "NO");
     std::fflush(stdout);
   }
-  std::printf("peak resident memory of the whole run: %.1f MiB\n", MaxRssMiB());
+  if (!pollingOnly) std::printf("peak resident memory of the whole run: %.1f MiB\n", MaxRssMiB());
 
   // Cancel polling: the same fast search with a no-op hook and with the game's cancel test
-  // on a headless machine in fast polling.
+  // on a headless machine in fast polling. The difference of the two times is within the
+  // noise of this measure, so the polls are also timed on their own: as many calls of the
+  // cancel test as the search made, in a loop.
   const Pracovni p = Vacancy(kStandart, 4, 2);
-  double quiet = 0, polled = 0;
+  double quiet = 0, polled = 0, loop = 0;
   solver::Options single;  // one thread, so that the times compare
   single.helpers = 0;
-  std::uint64_t nodes = 0;
+  std::uint64_t nodes = 0, polls = 0;
   for (int round = 0; round < 3; ++round) {
     quiet += Solve(p, none, single).seconds;
     ResetGlobals();
@@ -172,10 +182,16 @@ int main(int argc, char** argv) {
     const Run r = Solve(p, hooks, single);
     polled += r.seconds;
     nodes = r.r.nodes;
+    polls = hooks.polls;
+    const auto t0 = std::chrono::steady_clock::now();
+    bool q = false;
+    for (std::uint64_t k = 0; k < polls; ++k) hooks.panel.TestToQuit(q);
+    loop += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   std::printf(
-      "cancel polling on std37 hole 4,2 (%llu nodes, 3 runs): no-op %.3f s, polled %.3f s, "
-      "cost %.1f %%\n",
-      static_cast<unsigned long long>(nodes), quiet, polled, 100.0 * (polled - quiet) / quiet);
+      "cancel polling on std37 hole 4,2 (%llu nodes, %llu polls a run, 3 runs): no-op %.3f s, "
+      "polled %.3f s (%+.1f %%); the polls alone %.3f s, %.1f %% of the search\n",
+      static_cast<unsigned long long>(nodes), static_cast<unsigned long long>(polls), quiet, polled,
+      100.0 * (polled - quiet) / quiet, loop, 100.0 * loop / quiet);
   return 0;
 }
