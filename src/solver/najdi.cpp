@@ -13,7 +13,7 @@
 //     position depends on nothing but the position, so it fails again, and the subtree is
 //     skipped as if searched at once: the level blots its number and takes the move back as
 //     after any failed move, but does not poll, since nothing was explored. Dead ends go
-//     into the table too; the table stops growing at its memory bound.
+//     into the table too; at its memory bound new failures take the places of old ones.
 //   - On boards up to 7 x 7 the move lists come from bit boards (bity.h), move for move the
 //     lists of the working board, and the list's symmetries from the position's images.
 //   - The table shares one entry among the images of a position under the symmetries of the
@@ -45,7 +45,6 @@
 #include <bit>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -121,20 +120,17 @@ class Klice {
 
   // A move changes its three cells in every image.
   void Tah(const TahRec& t) {
-    const Klic<W>*a = mask_[Cell(t.ox, t.oy)],
-          *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)], *c = mask_[Cell(t.kx, t.ky)];
-    for (int g = 0; g < n_; ++g)
-      for (int w = 0; w < W; ++w) images_[g][w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
+    const Bunky m = Tri(t);
+    for (int g = 0; g < n_; ++g) m.Change(g, images_[g]);
   }
 
   // The key that Kanonicky would give after move t, without making the move.
   Klic<W> KanonickyPo(const TahRec& t) const {
-    const Klic<W>*a = mask_[Cell(t.ox, t.oy)],
-          *b = mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)], *c = mask_[Cell(t.kx, t.ky)];
+    const Bunky m = Tri(t);
     Klic<W> best{};
     for (int g = 0; g < n_; ++g) {
       Klic<W> img = images_[g];
-      for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
+      m.Change(g, img);
       if (g == 0 || Mensi<W>(img, best)) best = img;
     }
     return best;
@@ -149,6 +145,17 @@ class Klice {
   }
 
  private:
+  // The bits of a move's three cells in each image.
+  struct Bunky {
+    const Klic<W>*a, *b, *c;
+    void Change(int g, Klic<W>& img) const {
+      for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
+    }
+  };
+  Bunky Tri(const TahRec& t) const {
+    return {mask_[Cell(t.ox, t.oy)], mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
+            mask_[Cell(t.kx, t.ky)]};
+  }
   int Cell(int x, int y) const { return index_[y][x]; }
   void Flip(int x, int y) {
     for (int g = 0; g < n_; ++g)
@@ -517,6 +524,7 @@ struct Hladina {
 // there and how many of its moves were started, kept up to date by the search itself; and,
 // under the lock, a copy of its path and of its levels' move lists, renewed every few nodes.
 struct Plan {
+  // A level per peg and one more: every depth a search reaches.
   static constexpr int kHloubek = kPoleMax * kPoleMax + 1;
   struct Uroven {
     std::uint32_t epoch = 0;
@@ -546,6 +554,9 @@ struct Plan {
   }
 };
 
+template <int W>
+class Pomocnici;
+
 // One depth-first search from a start: the plain one without a table, the fast one with.
 template <int W>
 class Hledani {
@@ -557,12 +568,11 @@ class Hledani {
     }
   }
 
-  // Calls `start` once, when the search enters its node number `after`; from then on the
-  // search keeps `plan` up to date.
-  void PoUzlech(std::uint64_t after, std::function<void()> start, Plan* plan) {
+  // Starts the helpers when the search enters its node number `after`; from then on the
+  // search keeps their plan up to date.
+  void PoUzlech(std::uint64_t after, Pomocnici<W>* helpers) {
     startAfter_ = after;
-    start_ = std::move(start);
-    plan_ = plan;
+    helpers_ = helpers;
   }
 
   Vysledek Run(Hooks& hooks, std::uint64_t nodeLimit);
@@ -581,9 +591,8 @@ class Hledani {
   std::optional<Klice<W>> klice_;
   std::optional<Bity> bity_;
   std::uint64_t startAfter_ = 0;
-  std::function<void()> start_;
-  Plan* plan_ = nullptr;
-  bool planning_ = false;  // the helpers run
+  Pomocnici<W>* helpers_ = nullptr;
+  Plan* plan_ = nullptr;  // the helpers' plan, once they run
 
   // One level per peg at most, and one more for the position after the last move.
   std::vector<std::unique_ptr<Hladina<W>>> levels_;
@@ -596,11 +605,11 @@ class Hledani {
 template <int W>
 bool Hledani<W>::Enter(std::size_t d) {
   Hladina<W>& L = Level(d);
-  if (++nodes_ == startAfter_ && start_) {
-    start_();
-    planning_ = plan_ != nullptr;
+  if (++nodes_ == startAfter_ && helpers_ != nullptr) {
+    helpers_->Start();
+    plan_ = helpers_->plan();
     // The levels above were entered before the plan: their moves started so far.
-    for (std::size_t k = 0; planning_ && k < d && k < Plan::kHloubek; ++k)
+    for (std::size_t k = 0; k < d; ++k)
       plan_->started[k].store(static_cast<std::uint32_t>(levels_[k]->i), std::memory_order_relaxed);
   }
   if (bity_) {
@@ -627,7 +636,7 @@ bool Hledani<W>::Enter(std::size_t d) {
       table_->Prefetch(L.klice[m]);
     }
   }
-  if (planning_ && d < Plan::kHloubek) {
+  if (plan_ != nullptr) {
     plan_->started[d].store(0, std::memory_order_relaxed);
     plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
                           std::memory_order_relaxed);
@@ -672,7 +681,7 @@ Vysledek Hledani<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
       if (L.i < L.PocetTahu && !nalezl_ && !quit) {
         if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
         const TahRec t = L.SeznamTahu[++L.i];
-        if (planning_ && d < Plan::kHloubek)
+        if (plan_ != nullptr)
           plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
         const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
         if (!limit && table_ && table_->Contains(L.klice[static_cast<std::size_t>(L.i)])) {
@@ -846,19 +855,14 @@ class Pomocnici {
 };
 
 template <int W>
-Vysledek Rychle(const Pracovni& start, Hooks& hooks, const Options& options) {
-  int holes = 0;
-  for (int y = 1; y <= start.PoleVyska; ++y)
-    for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
+Vysledek Rychle(const Pracovni& start, int holes, Hooks& hooks, const Options& options) {
   Neuspechy<W> table(holes, options.tableBytes);
   // A table of longer keys cannot make room once full (an entry rewritten in place could be
   // read half written), and helpers would soon fill it: they help where a key is one word.
   const int helpers = W == 1 ? options.helpers : 0;
   Pomocnici<W> pomocnici(start, table, helpers, options.helperMinPegs);
   Hledani<W> h(start, &table);
-  if (helpers > 0)
-    h.PoUzlech(
-        options.helpersAfter, [&pomocnici] { pomocnici.Start(); }, pomocnici.plan());
+  if (helpers > 0) h.PoUzlech(options.helpersAfter, &pomocnici);
   Vysledek r = h.Run(hooks, options.nodeLimit);
   r.tableBytes = table.PeakBytes();
   r.helperNodes = pomocnici.Nodes();
@@ -906,13 +910,13 @@ Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options
     for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
   switch (SlovaKlice(holes)) {
     case 1:
-      return Rychle<1>(start, hooks, options);
+      return Rychle<1>(start, holes, hooks, options);
     case 2:
-      return Rychle<2>(start, hooks, options);
+      return Rychle<2>(start, holes, hooks, options);
     case 3:
-      return Rychle<3>(start, hooks, options);
+      return Rychle<3>(start, holes, hooks, options);
     default:
-      return Rychle<4>(start, hooks, options);
+      return Rychle<4>(start, holes, hooks, options);
   }
 }
 

@@ -128,9 +128,9 @@ class Hooks {
 struct Options {
   bool fast = true;             // table of failed positions and the class test
   std::uint64_t nodeLimit = 0;  // 0: none; otherwise stop (as a cancel) after this many
-  std::size_t tableBytes = std::size_t{512} << 20;  // the table stops growing here
-  // Threads that help a fast search which runs long: they fill the table with failed
-  // positions found in orders of their own. The line found stays the same.
+  std::size_t tableBytes = std::size_t{512} << 20;  // the table's memory bound
+  // Threads that help a fast search which runs long: they search the moves it has still to
+  // try and fill the table with the positions that fail. The line found stays the same.
   int helpers = DefaultHelpers();
   std::uint64_t helpersAfter = 200000;  // nodes the search makes alone before they start
   int helperMinPegs = 12;               // positions with fewer pegs are left to the search itself

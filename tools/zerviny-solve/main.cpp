@@ -1,6 +1,6 @@
 // zerviny-solve: the game's solver on the command line.
-//   zerviny-solve [--plain] [--limit NODES] [--threads N] (--text ROWS | FILE.hra | FILE.pol --hole
-//   X,Y)
+//   zerviny-solve [--plain] [--limit NODES] [--threads N]
+//                 (--text ROWS | FILE.hra | FILE.pol --hole X,Y)
 // Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then nodes N.
 #include <cstdio>
 #include <iostream>
