@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "game/solver_panel.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
-#include "solver/run.h"
 #include "solver/search.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "files/formats.h"
-#include "game/log.h"
+#include "formats/formats.h"
+#include "movelog/log.h"
 #include "platform/console.h"
 #include "shell/globals.h"
 

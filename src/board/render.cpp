@@ -1,9 +1,10 @@
 #include "board/render.h"
 
 #include "board/board.h"
-#include "menu/menu.h"
 #include "platform/graph.h"
+#include "shell/menu_state.h"
 #include "shell/mouse.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -135,4 +136,13 @@ void NakresliPole() {
     }
   }
   ZobrazKurzor();
+}
+
+bool PoleSeNevejde() {
+  const Globals& g = G();
+  if (g.PoleSirka * (g.Velikost + 1) < MaxVynasobeniX &&
+      g.PoleVyska * (g.Velikost + 1) < MaxVynasobeniY)
+    return false;
+  Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
+  return true;
 }

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
+#include "board/rules.h"
 #include "game/play.h"
-#include "game/rules.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "shell/globals.h"

@@ -7,14 +7,14 @@
 
 #include "board/board.h"
 #include "board/render.h"
-#include "game/log.h"
-#include "game/rules.h"
+#include "board/rules.h"
+#include "game/solver_panel.h"
+#include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "shell/cursors.h"
 #include "shell/globals.h"
 #include "shell/mouse.h"
-#include "solver/run.h"
 #include "ui/kit.h"
 #include "ui/message.h"
 
@@ -305,15 +305,6 @@ bool Obrazovka::Run() {
 }
 
 }  // namespace
-
-bool PoleSeNevejde() {
-  const Globals& g = G();
-  if (g.PoleSirka * (g.Velikost + 1) < MaxVynasobeniX &&
-      g.PoleVyska * (g.Velikost + 1) < MaxVynasobeniY)
-    return false;
-  Zprava("Velikost pole je prilis velka,", "upravte rozmer nebo velikost.");
-  return true;
-}
 
 bool Hra() {
   Obrazovka o;

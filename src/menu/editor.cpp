@@ -2,8 +2,8 @@
 // slider, "+-" and painting the preview's cells. Each handler runs from the menu loop while
 // the left button is held on its control.
 #include "board/render.h"
-#include "game/log.h"
 #include "menu/menu.h"
+#include "movelog/log.h"
 #include "platform/clock.h"
 #include "platform/graph.h"
 #include "shell/mouse.h"

@@ -3,10 +3,10 @@
 #include "menu/menu.h"
 
 #include "board/render.h"
-#include "files/dialogs.h"
-#include "files/formats.h"
-#include "game/log.h"
+#include "dialogs/dialogs.h"
+#include "formats/formats.h"
 #include "game/play.h"
+#include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "replay/replay.h"
@@ -99,13 +99,13 @@ void Akce(Byte poz) {
       UlozitCo(false);
       break;
     case 13:
-      NahrajCo(false);
+      NahrajCo(false, RefreshAfterLoad);
       break;
     case 14:
       UlozitCo(true);
       break;
     case 15:
-      NahrajCo(true);
+      NahrajCo(true, RefreshAfterLoad);
       break;
     case 16:
       if (PrehrajHru()) NakresliMenu();
@@ -317,8 +317,7 @@ void Menu() {
   MenuState& m = MS();
   m.PlusMinus = false;
   CtiStandart();
-  DefRozsahX(103, 537);
-  DefRozsahY(43, 437);
+  SetMenuPointerRange();
   NastavKurzor(200, 140);
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   ZobrazKurzor();
@@ -332,4 +331,23 @@ void Menu() {
   do {
     Pass();
   } while (!g.UkonciProgram);
+}
+
+void RefreshAfterLoad(Byte oldVelikost) {
+  Globals& g = G();
+  SetFillStyle(SolidFill, 0);
+  Bar(348, 328, static_cast<Integer>(352 + oldVelikost), static_cast<Integer>(332 + oldVelikost));
+  const TMisto& track = Misto[9];  // the slider track
+  g.MysCit.y1 = track.y1;
+  g.MysCit.y2 = track.y2;
+  Zmen1az6(1, g.PoleSirka);
+  Zmen1az6(3, g.PoleVyska);
+  Zmen1az6(5, g.Velikost);
+  g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
+  Ctverec(1, 350, 330, g.Velikost, 3);
+  NastavCitlivost();
+  SetFillStyle(SolidFill, 9);
+  Bar(track.x1, track.y1, track.x2, track.y2);
+  Box(g.MysCit.x1, g.MysCit.y1, g.MysCit.x2, g.MysCit.y2, 9, 11, 0);
+  NakresliPole();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/globals.h"
+#include "shell/menu_state.h"
 
 constexpr int MaxButton = 17;
 // The 17 controls, indexed 1..17 (entry 0 unused).
@@ -13,22 +14,6 @@ struct TPodtrzitko {
 };
 // Hot-key underlines of buttons 10..16, relative to the button's left edge, 21 below its top.
 extern const std::array<TPodtrzitko, 17> Podtrzitka;
-
-// The main menu's locals, which its nested screens share.
-struct MenuState {
-  Byte pozice = 0, PoziceOld = 0;
-  Byte PoX = 0, PoY = 0, PoxOld = 0, PoYOld = 0;
-  Byte Dilek = 0;
-  Integer ViewSizeX = 0, ViewSizeY = 0;
-  bool PlusMinus = false;
-  Integer HorOld = 0, X1Old = 0, X2Old = 0;
-  char TChar = 0;
-  char Ch = 0;
-  std::vector<Byte> PoleII;  // the replay's working board
-  bool VsechnyTahyZobrazeny = false;
-};
-MenuState& MS();
-void ResetMenuState();
 
 // The main menu; returns when UkonciProgram is true.
 void Menu();
@@ -45,3 +30,7 @@ void Zmen1az6(Byte Mist, Byte Cislo);
 void NastavCitlivost();
 // Marks preview cell (x, y) (from 0) as under the pointer, or removes the mark.
 void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit);
+// Redraws the board displays after a load replaced the board: the old cell sample is
+// blotted out, the three number fields, the cell sample, the slider and the preview redrawn,
+// and the sensitivity set from the loaded knob.
+void RefreshAfterLoad(Byte oldVelikost);

@@ -1,12 +1,13 @@
-// The arrows of the replay: one move as an arrow on the board, every possible jump of the
-// replay's position as an arrow with their count, and the two arrow outlines below them.
+// The arrows of the replay: one move as an arrow on the board, and every possible jump of the
+// replay's position as an arrow with their count.
 #include <array>
 
 #include "board/board.h"
-#include "menu/menu.h"
 #include "platform/graph.h"
 #include "replay/replay.h"
 #include "shell/globals.h"
+#include "shell/menu_state.h"
+#include "ui/arrow.h"
 #include "ui/kit.h"
 
 namespace {
@@ -109,45 +110,5 @@ void Sipky(Integer x1, Integer y1, Byte ktera, Byte Ts, Byte Td, bool normalne) 
       break;
     default:
       break;
-  }
-}
-
-// The head's base stays open where the shaft joins it, so (x, y) lies inside the outline and
-// one flood fill from it takes head and shaft together.
-void Sipka(Shortint Hore, Integer x, Integer y, Byte Okraj, Shortint Vnitr, Byte LineSize, Byte s,
-           Byte d) {
-  SetColor(Okraj);
-  SetLineStyle(SolidLn, 1, LineSize);
-  const int S = s, D = d, H = Hore;
-  MoveTo(x, static_cast<Integer>(y - 2 * S * H));
-  LineTo(static_cast<Integer>(x - 2 * S), y);
-  LineTo(static_cast<Integer>(x - S), y);
-  LineTo(static_cast<Integer>(x - S), static_cast<Integer>(y + H * D));
-  LineTo(static_cast<Integer>(x + S), static_cast<Integer>(y + H * D));
-  LineTo(static_cast<Integer>(x + S), y);
-  LineTo(static_cast<Integer>(x + 2 * S), y);
-  LineTo(x, static_cast<Integer>(y - 2 * S * H));
-  if (Vnitr >= 0) {
-    SetFillStyle(SolidFill, static_cast<Word>(Vnitr));
-    FloodFill(x, y, Okraj);
-  }
-}
-
-void Sipka2(Shortint Vpravo, Integer x, Integer y, Byte Okraj, Shortint Vnitr, Byte LineSize,
-            Byte s, Byte d) {
-  SetColor(Okraj);
-  SetLineStyle(SolidLn, 1, LineSize);
-  const int S = s, D = d, R = Vpravo;
-  MoveTo(static_cast<Integer>(x + 2 * S * R), y);
-  LineTo(x, static_cast<Integer>(y - 2 * S));
-  LineTo(x, static_cast<Integer>(y - S));
-  LineTo(static_cast<Integer>(x - R * D), static_cast<Integer>(y - S));
-  LineTo(static_cast<Integer>(x - R * D), static_cast<Integer>(y + S));
-  LineTo(x, static_cast<Integer>(y + S));
-  LineTo(x, static_cast<Integer>(y + 2 * S));
-  LineTo(static_cast<Integer>(x + 2 * S * R), y);
-  if (Vnitr >= 0) {
-    SetFillStyle(SolidFill, static_cast<Word>(Vnitr));
-    FloodFill(x, y, Okraj);
   }
 }

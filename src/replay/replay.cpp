@@ -8,13 +8,12 @@
 
 #include "board/board.h"
 #include "board/render.h"
-#include "game/log.h"
-#include "game/play.h"
-#include "game/rules.h"
-#include "menu/menu.h"
+#include "board/rules.h"
+#include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "shell/globals.h"
+#include "shell/menu_state.h"
 #include "shell/mouse.h"
 #include "ui/kit.h"
 #include "ui/message.h"
@@ -172,8 +171,7 @@ bool PrehrajHru() {
   }
   ZhasniKurzor();
   ClearDevice();
-  DefRozsahX(103, 537);
-  DefRozsahY(43, 437);
+  SetMenuPointerRange();
   ZobrazKurzor();
   return true;
 }

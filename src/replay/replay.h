@@ -8,7 +8,3 @@ bool PrehrajHru();
 void ZobrazVsechnyTahy();
 void Sip(Integer prvni, Integer druhy, bool norm);
 void Sipky(Integer x1, Integer y1, Byte ktera, Byte Ts, Byte Td, bool normalne);
-void Sipka(Shortint Hore, Integer x, Integer y, Byte Okraj, Shortint Vnitr, Byte LineSize, Byte s,
-           Byte d);
-void Sipka2(Shortint Vpravo, Integer x, Integer y, Byte Okraj, Shortint Vnitr, Byte LineSize,
-            Byte s, Byte d);

@@ -55,3 +55,8 @@ void DefCitlivost(Integer Horiz, Integer Vert) {
 void Poll() {
   ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
 }
+
+void SetMenuPointerRange() {
+  DefRozsahX(kMenuMinX, kMenuMaxX);
+  DefRozsahY(kMenuMinY, kMenuMaxY);
+}

@@ -14,3 +14,8 @@ void DefCitlivost(Integer Horiz, Integer Vert);                     // 15: micke
 
 // Polls into the globals Stisk, Hor, Ver.
 void Poll();
+
+// The main screen's pointer range, x 103..537 and y 43..437: the main menu sets it, and every
+// screen and dialog opened from the menu gives it back when it closes.
+constexpr Integer kMenuMinX = 103, kMenuMaxX = 537, kMenuMinY = 43, kMenuMaxY = 437;
+void SetMenuPointerRange();

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/rules.h"
+#include "board/move.h"
 #include "platform/types.h"
 
 namespace solver {

@@ -1,5 +1,5 @@
 // The quit dialog: asks for confirmation and, on yes, releases the board and removes the log.
-#include "game/log.h"
+#include "movelog/log.h"
 #include "platform/dosfs.h"
 #include "platform/graph.h"
 #include "platform/halt.h"
@@ -78,7 +78,6 @@ void Ukoncit() {
 
   ZhasniKurzor();
   RestView(a1, b1, pod);
-  DefRozsahX(103, 537);
-  DefRozsahY(43, 437);
+  SetMenuPointerRange();
   ZobrazKurzor();
 }

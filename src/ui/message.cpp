@@ -60,7 +60,6 @@ void Zprava(const std::string& text1, const std::string& text2) {
 
   ZhasniKurzor();
   RestView(ax1, ay1, poin);
-  DefRozsahX(103, 537);
-  DefRozsahY(43, 437);
+  SetMenuPointerRange();
   ZobrazKurzor();
 }

@@ -1,9 +1,9 @@
 // The end-of-game dialog: the verdict by the pegs left, the answers, and its place in a game.
 #include <string>
 
-#include "game/log.h"
 #include "game/play.h"
 #include "menu/menu_support.h"
+#include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "support/fixture.h"
 

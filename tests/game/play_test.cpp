@@ -7,8 +7,8 @@
 #include <string>
 
 #include "board/board.h"
-#include "game/log.h"
 #include "menu/menu_support.h"
+#include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shell/cursors.h"

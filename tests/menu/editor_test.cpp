@@ -1,8 +1,8 @@
 // The board editor of the main menu: size arrows, cell-size sample, slider, "+-" and painting.
 #include <algorithm>
 
-#include "game/log.h"
 #include "menu/menu_support.h"
+#include "movelog/log.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "board/board.h"
-#include "game/log.h"
 #include "menu/menu_support.h"
+#include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"

@@ -5,6 +5,7 @@
 #include "platform/graph.h"
 #include "replay/replay.h"
 #include "support/fixture.h"
+#include "ui/arrow.h"
 
 using namespace dialogs_test;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/log.h"
+#include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "shell/globals.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "menu/menu.h"
 #include "platform/console.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
+#include "shell/menu_state.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

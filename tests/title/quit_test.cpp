@@ -1,8 +1,8 @@
 // The quit dialog over the main menu: what confirms, what closes it, and what a quit removes.
 #include <filesystem>
 
-#include "game/log.h"
 #include "menu/menu_support.h"
+#include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"

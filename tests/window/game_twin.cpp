@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "entry/program.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 #include "steps.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
+#include "entry/program.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
-#include "shell/program.h"
 
 namespace {
 

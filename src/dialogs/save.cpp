@@ -1,0 +1,229 @@
+// The save dialog: a name field over the main menu, the overwrite question, the write.
+#include <string>
+
+#include "dialogs/dialogs.h"
+#include "formats/formats.h"
+#include "platform/graph.h"
+#include "platform/keyboard.h"
+#include "shell/globals.h"
+#include "shell/mouse.h"
+#include "ui/kit.h"
+#include "ui/message.h"
+
+namespace {
+
+// The name window.
+constexpr Integer fx1 = 50, fy1 = 150, fx2 = 590, fy2 = 330;
+constexpr Integer b1x1 = 150, b2x1 = 390, bsize = 100, by1 = 260, by2 = 290;
+constexpr Integer barsizepul = 80;
+constexpr std::size_t NameMax = 8;  // what typing lets the name grow to
+
+// The overwrite question.
+constexpr Integer sx1 = 20, sy1 = 250, sx2 = 620, sy2 = 400;
+constexpr Integer bo1x1 = 150, bo2x1 = 390, bosize = 100, boy1 = 350, boy2 = 380;
+
+bool Inside(Integer x, Integer y, Integer x1, Integer y1, Integer x2, Integer y2) {
+  return x1 < x && x < x2 && y1 < y && y < y2;
+}
+
+void NameWindowRange() {
+  DefRozsahX(fx1 + 5, fx2 - 5);
+  DefRozsahY(fy1 + 5, fy2 - 5);
+}
+
+// The field's look after a message box drew over it with its own styles.
+void FieldStyles() {
+  SetFillStyle(SolidFill, 9);
+  SetTextJustify(LeftText, CenterText);
+}
+
+class SaveDialog {
+ public:
+  explicit SaveDialog(bool hru)
+      : hru_(hru), pis_(hru ? "hru" : "pole"), pripona_(hru ? "hra" : "pol") {}
+  void Run();
+
+ private:
+  bool Odpal();
+  // Asks before an existing file is overwritten; Enter to write, Esc to keep it.
+  char AskOverwrite();
+  void DrawName();
+
+  bool hru_;
+  std::string pis_, pripona_;
+  std::string Name;
+};
+
+void SaveDialog::DrawName() {
+  OutTextXY(260, 225, Name);
+}
+
+void SaveDialog::Run() {
+  Globals& g = G();
+  ZhasniKurzor();
+  SavedView poi;
+  SaveView(fx1, fy1, fx2, fy2, poi);
+  Frame(fx1 + 6, fy1 + 6, fx2 - 6, fy2 - 6, 9, 1, true);
+  Box(b1x1, by1, b1x1 + bsize, by2, 3, 11, 0);
+  Box(b2x1, by1, b2x1 + bsize, by2, 3, 11, 0);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetColor(14);
+  SetTextJustify(CenterText, CenterText);
+  OutTextXY(320, 180, "Ulozit " + pis_ + " pod nazvem");
+  OutTextXY(b1x1 + bsize / 2, 270, "OK");
+  OutTextXY(b2x1 + bsize / 2, 270, "ZRUSIT");
+  SetFillStyle(SolidFill, 9);
+  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  SetTextJustify(LeftText, CenterText);
+  Name = Cut(hru_ ? g.AktualniNazevHry : g.AktualniNazevPole, NameOfFileMax);
+  bool Ukonci = false;
+  NameWindowRange();
+  ZobrazKurzor();
+  DrawName();
+
+  while (!Ukonci) {
+    Poll();
+    if (g.Stisk == 1) {
+      VybyjStisk();
+      // The button counts where it is released.
+      if (Inside(g.Hor, g.Ver, b1x1, by1, b1x1 + bsize, by2)) {
+        Ukonci = Odpal();
+      } else if (Inside(g.Hor, g.Ver, b2x1, by1, b2x1 + bsize, by2)) {
+        Ukonci = true;
+      }
+    }
+    if (KeyPressed()) {
+      char ch = ReadKey();
+      if (ch == 0) {
+        const char code = ReadKey();
+        if (code == AltZ) {
+          Ukonci = true;
+        } else if (code == AltO) {
+          Ukonci = Odpal();
+        }
+      } else {
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+        if (ch == Esc) {
+          Ukonci = true;
+        } else if (ch == Enter) {
+          Ukonci = Odpal();
+        } else if (ch == BackSpace) {
+          if (!Name.empty()) Name.pop_back();
+        } else if (Name.size() < NameMax) {
+          // Characters are not checked here: whether the name can be used is up to the
+          // file system, through SouborType.
+          Name += ch;
+        }
+      }
+      ZhasniKurzor();
+      Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+      SetColor(14);
+      SetTextStyle(ComplexFont, HorizDir, 2);
+      SetTextJustify(LeftText, CenterText);
+      DrawName();
+      ZobrazKurzor();
+    }
+  }
+
+  ZhasniKurzor();
+  RestView(fx1, fy1, poi);
+  SetMenuPointerRange();
+  ZobrazKurzor();
+}
+
+char SaveDialog::AskOverwrite() {
+  Globals& g = G();
+  ZhasniKurzor();
+  SavedView po;
+  SaveView(sx1, sy1, sx2, sy2, po);
+  Frame(sx1 + 6, sy1 + 6, sx2 - 6, sy2 - 6, 12, 4, true);
+  Box(bo1x1, boy1, bo1x1 + bosize, boy2, 5, 13, 0);
+  Box(bo2x1, boy1, bo2x1 + bosize, boy2, 5, 13, 0);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetTextJustify(CenterText, CenterText);
+  SetColor(15);
+  OutTextXY(320, 280, "Soubor s timto nazvem jiz existuje.");
+  OutTextXY(320, 310, "Chcete ho PREPSAT ?");
+  SetColor(14);
+  OutTextXY(bo1x1 + bosize / 2, 360, "ANO");
+  OutTextXY(bo2x1 + bosize / 2, 360, "NE");
+  DefRozsahX(sx1 + 10, sx2 - 10);
+  DefRozsahY(sy1 + 10, sy2 - 10);
+  ZobrazKurzor();
+  char ch = ' ';
+  while (ch != Enter && ch != Esc) {
+    if (KeyPressed()) {
+      ReadChar(ch);
+      if (ch == 'A') {
+        ch = Enter;
+      } else if (ch == 'N' || ch == Esc) {
+        ch = Esc;
+      } else {
+        ch = ' ';  // Enter too: the question wants a deliberate answer
+      }
+    }
+    Poll();
+    // Any button, acting on the press.
+    if (g.Stisk != 0) {
+      if (Inside(g.Hor, g.Ver, bo1x1, boy1, bo1x1 + bosize, boy2)) {
+        ch = Enter;
+      } else if (Inside(g.Hor, g.Ver, bo2x1, boy1, bo2x1 + bosize, boy2)) {
+        ch = Esc;
+      }
+    }
+  }
+  // The answer counts on the press, but the button is let go of before the question closes:
+  // after ANO the dialog closes at once, and a button still held there would be taken by the
+  // main menu as a press on whatever lies under the pointer, such as a cell of the preview.
+  VybyjStisk();
+  ZhasniKurzor();
+  RestView(sx1, sy1, po);
+  SetTextJustify(LeftText, CenterText);
+  ZobrazKurzor();
+  SetFillStyle(SolidFill, 9);
+  return ch;
+}
+
+// Checks the name, asks before overwriting, writes; true when the file was written.
+bool SaveDialog::Odpal() {
+  char ch = Esc;
+  switch (SouborType(Name + "." + pripona_)) {
+    case 0:
+      ch = Enter;
+      break;
+    case 1:
+      ch = AskOverwrite();
+      break;
+    default:
+      ch = Esc;
+      Zprava("Nazev souboru byl", "spatne zadan");
+      FieldStyles();
+      break;
+  }
+  NameWindowRange();
+  if (ch == Esc) return false;
+  // A failed write keeps the old file; the player can try again or pick another name.
+  if (!(hru_ ? UlozHru(Name) : UlozPole(Name))) {
+    Zprava("Soubor se nepodarilo", "ulozit na disk.");
+    FieldStyles();
+    NameWindowRange();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void UlozitCo(bool hru) {
+  const Globals& g = G();
+  // The empty log is tested first: a changed board with no moves gives this message too.
+  if (hru && g.PoziceZaznam == 0) {
+    Zprava("HRA nelze ulozit, protoze", "nejsou zname zadne tahy.");
+    return;
+  }
+  if (hru && g.ZmenaPole) {
+    Zprava("HRA nelze ulozit, protoze", "doslo ke zmene hraciho pole.");
+    return;
+  }
+  SaveDialog(hru).Run();
+}

@@ -1,0 +1,453 @@
+#include "formats/formats.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "game/game_fixture.h"
+#include "movelog/log.h"
+#include "platform/halt.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+const std::vector<std::string> kCross = {"..XXX..", ".XXXXX.", "XXXXXXX", "XXXXXXX",
+                                         "XXXXXXX", ".XXXXX.", "..XXX.."};
+
+Bytes Pol(Byte w, Byte h, Byte velikost, Integer knob, const Bytes& cells) {
+  Bytes b{w, h, velikost, static_cast<Byte>(knob & 0xFF), static_cast<Byte>((knob >> 8) & 0xFF)};
+  b.insert(b.end(), cells.begin(), cells.end());
+  return b;
+}
+
+// A game file; n is the count written, normally the number of records.
+Bytes Hra(const std::vector<Integer>& records, const Bytes& board,
+          std::optional<int> n = std::nullopt) {
+  const int count = n.value_or(static_cast<int>(records.size()));
+  Bytes b{static_cast<Byte>(count & 0xFF), static_cast<Byte>((count >> 8) & 0xFF)};
+  for (Integer r : records) {
+    b.push_back(static_cast<Byte>(r & 0xFF));
+    b.push_back(static_cast<Byte>((r >> 8) & 0xFF));
+  }
+  b.insert(b.end(), board.begin(), board.end());
+  return b;
+}
+
+// Everything a load may change.
+struct Snapshot {
+  Byte w, h, velikost;
+  Integer x1, x2, pozice, hladina;
+  bool hraPoprve, zmenaPole, nesmis;
+  std::string nazevPole, nazevHry;
+  std::vector<Byte> cells;
+  Bytes log;
+  bool operator==(const Snapshot&) const = default;
+};
+
+Bytes ReadBytes(const std::string& name) {
+  std::ifstream f(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+Snapshot Take() {
+  const Globals& g = G();
+  return {g.PoleSirka,   g.PoleVyska,           g.Velikost,          g.MysCit.x1,
+          g.MysCit.x2,   g.PoziceZaznam,        g.Hladina,           g.HraPoprve,
+          g.ZmenaPole,   g.NesmisDopredu,       g.AktualniNazevPole, g.AktualniNazevHry,
+          g.Pole->cells, ReadBytes(kZaznamName)};
+}
+
+class FormatsTest : public FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    VytvorZaznam();
+  }
+  static std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // A game in progress on the cross: the centre taken out and one jump made.
+  static void GameInProgress() {
+    SetBoard(kCross, 33);
+    G().MysCit.x1 = 170;
+    G().MysCit.x2 = 190;
+    G().AktualniNazevPole = "KRIZ";
+    G().AktualniNazevHry = "STARA";
+    Cell(4, 4) = 2;
+    G().HraPoprve = false;
+    ZaznamenejStart(IndexOf(4, 4));
+    Play({4, 6, 4, 4});
+  }
+  // What the game screen does for an accepted jump.
+  static void Play(const TahRec& t) {
+    Cell(t.ox, t.oy) = 2;
+    Cell(t.kx, t.ky) = 1;
+    ZaznamenejDoSouboru(t);
+    G().NesmisDopredu = true;
+    G().Hladina = 0;
+    NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
+  }
+  static int HaltCode(const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const Halt& h) {
+      return h.code;
+    }
+    return -1;
+  }
+};
+
+Bytes CrossCells() {
+  Bytes cells;
+  for (const std::string& row : kCross)
+    for (char c : row) cells.push_back(c == 'X' ? 1 : 0);
+  return cells;
+}
+
+TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
+  CtiStandart();
+  const Bytes file = ReadFile("Standart.pol");
+  EXPECT_EQ(file, Pol(7, 7, 40, 212, CrossCells()));
+  ASSERT_EQ(file.size(), 54u);
+  EXPECT_EQ(Bytes(file.begin(), file.begin() + 5), (Bytes{0x07, 0x07, 0x28, 0xD4, 0x00}));
+  EXPECT_EQ(G().PoleSirka, 7);
+  EXPECT_EQ(G().PoleVyska, 7);
+  EXPECT_EQ(G().Velikost, 40);
+  EXPECT_EQ(G().MysCit.x1, 212);
+  EXPECT_EQ(G().MysCit.x2, 232);
+  EXPECT_EQ(BoardRows(), kCross);
+  EXPECT_FALSE(G().FHra.IsOpen());
+}
+
+TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
+  const Bytes board = Pol(3, 2, 50, -5, {1, 0, 1, 2, 1, 1});
+  for (const char* disk : {"Standart.pol", "STANDART.POL", "standart.pol"}) {
+    fs::remove_all("Standart.pol");
+    fs::remove_all("STANDART.POL");
+    fs::remove_all("standart.pol");
+    WriteFile(disk, board);
+    ResetGlobals();
+    CtiStandart();
+    EXPECT_EQ(BoardRows(), (std::vector<std::string>{"X.X", "oXX"})) << disk;
+    EXPECT_EQ(G().Velikost, 50) << disk;
+    EXPECT_EQ(G().MysCit.x1, -5) << disk;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{disk, "zaznam.dat"})) << disk;
+  }
+}
+
+TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
+  CtiStandart();
+  SetBoard({"XXX", "XoX"}, 60);
+  G().MysCit.x1 = 180;
+  ASSERT_TRUE(UlozPole("STANDART"));
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"Standart.pol", "zaznam.dat"}));
+  ResetGlobals();
+  CtiStandart();
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"XXX", "XXX"}));
+  EXPECT_EQ(G().Velikost, 60);
+  EXPECT_EQ(G().MysCit.x2, 200);
+}
+
+TEST_F(FormatsTest, DamagedStandardBoardIsLeftAloneAndTheBuiltInOneUsed) {
+  for (const Bytes& damaged : {Bytes{}, Bytes{7, 7, 40}, Pol(0, 7, 40, 212, {}),
+                               Pol(16, 1, 40, 212, Bytes(16, 1)), Pol(2, 1, 40, 212, {1, 3})}) {
+    WriteFile("Standart.pol", damaged);
+    ResetGlobals();
+    CtiStandart();
+    EXPECT_EQ(BoardRows(), kCross);
+    EXPECT_EQ(G().MysCit.x1, 212);
+    EXPECT_EQ(ReadFile("Standart.pol"), damaged);
+  }
+}
+
+TEST_F(FormatsTest, BoardSavedAfterAGameHoldsOnlyHolesAndLoadsFull) {
+  GameInProgress();
+  ASSERT_TRUE(UlozPole("POKUS"));
+  EXPECT_EQ(ReadFile("POKUS.pol"), Pol(7, 7, 33, 170, CrossCells()));
+  EXPECT_EQ(G().AktualniNazevPole, "POKUS");
+  EXPECT_EQ(Listing(), (std::vector<std::string>{"POKUS.pol", "zaznam.dat"}));
+
+  SetBoard({"XXX"}, 25);
+  ASSERT_TRUE(NahrajPole("POKUS"));
+  EXPECT_EQ(BoardRows(), kCross);
+  EXPECT_EQ(G().Velikost, 33);
+  EXPECT_EQ(G().MysCit.x1, 170);
+  EXPECT_EQ(G().MysCit.x2, 190);
+  EXPECT_TRUE(G().HraPoprve);
+  EXPECT_TRUE(G().ZmenaPole);
+  EXPECT_EQ(G().PoziceZaznam, 0);
+  EXPECT_EQ(DelkaZaznamu(), 0);
+  EXPECT_EQ(G().AktualniNazevPole, "POKUS");
+  EXPECT_EQ(G().AktualniNazevHry, "STARA");
+}
+
+// Plays random legal jumps on a full 15 x 15 board until at least `moves` were made.
+void PlayLongGame(int moves) {
+  for (unsigned seed = 1;; ++seed) {
+    SetBoard(std::vector<std::string>(15, std::string(15, 'X')));
+    VsechnoZpet();
+    std::mt19937 rng(seed);
+    Cell(8, 8) = 2;
+    G().HraPoprve = false;
+    ZaznamenejStart(IndexOf(8, 8));
+    for (;;) {
+      std::vector<TahRec> legal;
+      for (int y = 1; y <= 15; ++y)
+        for (int x = 1; x <= 15; ++x) {
+          if (Cell(x, y) != 1) continue;
+          const int d[4][2] = {{2, 0}, {-2, 0}, {0, 2}, {0, -2}};
+          for (const auto& v : d) {
+            const int tx = x + v[0], ty = y + v[1];
+            if (tx >= 1 && tx <= 15 && ty >= 1 && ty <= 15 && Cell(tx, ty) == 2 &&
+                ObJeden(x, y, tx, ty))
+              legal.push_back({Byte(x), Byte(y), Byte(tx), Byte(ty)});
+          }
+        }
+      if (legal.empty()) break;
+      const TahRec t = legal[rng() % legal.size()];
+      Cell(t.ox, t.oy) = 2;
+      Cell(t.kx, t.ky) = 1;
+      ZaznamenejDoSouboru(t);
+      NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
+    }
+    if ((G().PoziceZaznam - 1) / 2 >= moves) return;
+  }
+}
+
+TEST_F(FormatsTest, LongGameIsSavedLoadedAndUndoneToTheStart) {
+  PlayLongGame(129);
+  G().NesmisDopredu = true;
+  const Integer n = G().PoziceZaznam;
+  ASSERT_GE(n, 259);
+  const Bytes log = ReadFile(kZaznamName);
+  const auto played = BoardRows();
+  G().Velikost = 29;
+  G().MysCit.x1 = 200;
+  ASSERT_TRUE(UlozHru("DLOUHA"));
+  EXPECT_EQ(G().Zaznam.Pos(), n);
+  EXPECT_EQ(G().AktualniNazevHry, "");
+  const Bytes file = ReadFile("DLOUHA.hra");
+  ASSERT_EQ(file.size(), 7u + 2u * n + 225u);
+  EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 2 + 2 * n), log);
+
+  VsechnoZpet();
+  SetBoard({"XXX"});
+  G().ZmenaPole = true;
+  ASSERT_TRUE(NahrajHru("DLOUHA"));
+  EXPECT_EQ(G().PoziceZaznam, n);
+  EXPECT_EQ(ReadFile(kZaznamName), log);
+  EXPECT_EQ(BoardRows(), played);
+  EXPECT_EQ(G().Velikost, 29);
+  EXPECT_EQ(G().MysCit.x2, 220);
+  EXPECT_FALSE(G().HraPoprve);
+  EXPECT_FALSE(G().ZmenaPole);
+  EXPECT_EQ(G().AktualniNazevHry, "DLOUHA");
+
+  OTahDopredu();  // nothing lies ahead of a loaded game
+  EXPECT_EQ(G().PoziceZaznam, n);
+  while (G().PoziceZaznam > 0) OTahZpet();
+  EXPECT_EQ(BoardRows(), std::vector<std::string>(15, std::string(15, 'X')));
+  EXPECT_TRUE(G().HraPoprve);
+}
+
+TEST_F(FormatsTest, GameIsSavedUpToThePositionWithoutItsRedoHistory) {
+  GameInProgress();
+  Play({4, 3, 4, 5});
+  OTahZpet();
+  ASSERT_EQ(DelkaZaznamu(), 5);
+  ASSERT_TRUE(UlozHru("HRA1"));
+  const Bytes file = ReadFile("HRA1.hra");
+  ASSERT_EQ(file.size(), 7u + 2 * 3 + 49);
+  EXPECT_EQ(file[0], 3);
+  EXPECT_EQ(G().AktualniNazevHry, "STARA");
+
+  ASSERT_TRUE(NahrajHru("HRA1"));
+  EXPECT_EQ(DelkaZaznamu(), 3);
+  EXPECT_EQ(G().Hladina, 1);  // left as it was; the log has nothing ahead to redo
+  const auto rows = BoardRows();
+  OTahDopredu();
+  EXPECT_EQ(BoardRows(), rows);
+}
+
+TEST_F(FormatsTest, GameOfNoRecordsKeepsWhetherTheGameHasStarted) {
+  WriteFile("PRAZDNA.hra", Hra({}, Pol(7, 7, 40, 212, CrossCells())));
+  for (const bool hraPoprve : {true, false}) {
+    GameInProgress();
+    G().HraPoprve = hraPoprve;
+    ASSERT_TRUE(NahrajHru("PRAZDNA"));
+    EXPECT_EQ(G().HraPoprve, hraPoprve);
+    EXPECT_EQ(G().PoziceZaznam, 0);
+    EXPECT_EQ(DelkaZaznamu(), 0);
+  }
+}
+
+TEST_F(FormatsTest, SouborTypeProbesWithoutLeavingAnythingBehind) {
+  WriteFile("HRA1.hra", {1, 2, 3});
+  fs::create_directory("ADR.hra");
+  WriteFile("RO.hra", {4});
+  const bool readOnly = MakeReadOnly("RO.hra");
+  const auto before = Listing();
+  struct Case {
+    std::string name;
+    Byte type;
+  } cases[] = {
+      {"HRA1.hra", 1}, {"hra1.HRA", 1},      {"NOVA.hra", 0}, {"", 2},        {".hra", 2},
+      {"../X.hra", 2}, {"A/B.hra", 2},       {"A\\B.hra", 2}, {"C:X.hra", 2}, {"A\x01.hra", 2},
+      {"A.B.hra", 2},  {"DEVETZNAK.hra", 2}, {"ADR.hra", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SouborType(c.name), c.type) << c.name;
+  if (readOnly) EXPECT_EQ(SouborType("RO.hra"), 2);
+  EXPECT_EQ(Listing(), before);
+  EXPECT_EQ(ReadFile("HRA1.hra"), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(fs::exists("../X.hra"));
+}
+
+TEST_F(FormatsTest, DamagedFilesAreRefusedWithNothingChanged) {
+  const Bytes b2x2 = Pol(2, 2, 30, 100, {1, 1, 2, 0});
+  struct Case {
+    const char* what;
+    bool game;
+    Bytes file;
+    bool good;
+  } cases[] = {
+      {"board", false, b2x2, true},
+      {"board, empty", false, {}, false},
+      {"board, short header", false, {2, 2, 30, 100}, false},
+      {"board, a cell short", false, Pol(2, 2, 30, 100, {1, 1, 2}), false},
+      {"board, a byte too long", false, Pol(2, 2, 30, 100, {1, 1, 2, 0, 0}), false},
+      {"board, width 0", false, Pol(0, 2, 30, 100, {}), false},
+      {"board, width 16", false, Pol(16, 1, 30, 100, Bytes(16, 1)), false},
+      {"board, height 0", false, Pol(2, 0, 30, 100, {}), false},
+      {"board, height 16", false, Pol(1, 16, 30, 100, Bytes(16, 1)), false},
+      {"board, 15 x 15", false, Pol(15, 15, 30, 100, Bytes(225, 1)), true},
+      {"board, code 3", false, Pol(2, 2, 30, 100, {1, 3, 1, 1}), false},
+      {"game", true, Hra({2, 1, 3}, b2x2), true},
+      {"game, no moves", true, Hra({}, b2x2), true},
+      {"game, longest", true, Hra({1, 2, 3, 4, 1, 2, 3}, b2x2), true},
+      {"game, too many records", true, Hra({1, 2, 3, 4, 1, 2, 3, 4, 1}, b2x2), false},
+      {"game, N even", true, Hra({2, 1}, b2x2), false},
+      {"game, N negative", true, Hra({}, b2x2, -1), false},
+      {"game, record 0", true, Hra({2, 0, 3}, b2x2), false},
+      {"game, record past the board", true, Hra({2, 5, 3}, b2x2), false},
+      {"game, record negative", true, Hra({2, -1, 3}, b2x2), false},
+      {"game, one byte", true, {1}, false},
+      {"game, records cut", true, Bytes{3, 0, 2, 0, 1, 0}, false},
+      {"game, a byte short", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2})), false},
+      {"game, a byte too long", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2, 0, 0})), false},
+      {"game, width 0", true, Hra({}, Pol(0, 2, 30, 100, {})), false},
+      {"game, width 16", true, Hra({1}, Pol(16, 1, 30, 100, Bytes(16, 1))), false},
+      {"game, code 3", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2, 3})), false},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    VytvorZaznam();
+    GameInProgress();
+    WriteFile(c.game ? "F.HRA" : "F.POL", c.file);
+    const Snapshot before = Take();
+    const bool loaded = c.game ? NahrajHru("F") : NahrajPole("F");
+    EXPECT_EQ(loaded, c.good) << c.what;
+    if (!c.good) EXPECT_TRUE(Take() == before) << c.what;
+    if (c.good) EXPECT_EQ(G().Pole->cells.size(), std::size_t{G().PoleSirka} * G().PoleVyska);
+    EXPECT_FALSE(G().FHra.IsOpen() || G().FPole.IsOpen()) << c.what;
+  }
+}
+
+TEST_F(FormatsTest, FailedSaveKeepsTheOldFile) {
+  struct Case {
+    const char* what;
+    bool game;
+    std::function<void()> fault;
+  } cases[] = {
+      {"board, first write", false, [] { dos::testing::FailWritesAfter(0); }},
+      {"board, second write", false, [] { dos::testing::FailWritesAfter(1); }},
+      {"board, last cell", false, [] { dos::testing::FailWritesAfter(4 + 49 - 1); }},
+      {"board, close", false, [] { dos::testing::FailCloses(true); }},
+      {"game, first write", true, [] { dos::testing::FailWritesAfter(0); }},
+      {"game, records", true, [] { dos::testing::FailWritesAfter(1); }},
+      {"game, last cell", true, [] { dos::testing::FailWritesAfter(1 + 3 + 4 + 49 - 1); }},
+      {"game, close", true, [] { dos::testing::FailCloses(true); }},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    VytvorZaznam();
+    GameInProgress();
+    const std::string file = c.game ? "STARA.hra" : "STARA.pol";
+    WriteFile(file, {9, 9, 9});
+    c.fault();
+    EXPECT_FALSE(c.game ? UlozHru("STARA") : UlozPole("STARA")) << c.what;
+    dos::testing::ClearFaults();
+    EXPECT_EQ(ReadFile(file), (Bytes{9, 9, 9})) << c.what;
+    EXPECT_FALSE(fs::exists(kSaveTempName)) << c.what;
+    EXPECT_EQ(G().AktualniNazevPole, "KRIZ") << c.what;
+    fs::remove(file);
+  }
+}
+
+TEST_F(FormatsTest, ReadOnlyFilesLoad) {
+  GameInProgress();
+  ASSERT_TRUE(UlozHru("RO"));
+  ASSERT_TRUE(UlozPole("RO"));
+  if (!MakeReadOnly("RO.hra") || !MakeReadOnly("RO.pol")) GTEST_SKIP() << "no read-only files";
+  EXPECT_TRUE(NahrajHru("RO"));
+  EXPECT_EQ(G().PoziceZaznam, 3);
+  EXPECT_TRUE(NahrajPole("RO"));
+  EXPECT_EQ(BoardRows(), kCross);
+}
+
+TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<void()> op;
+    std::string text;
+    bool yellowOnRed;
+    bool stateKept = true;
+  } cases[] = {
+      {"game file missing", [] {}, [] { NahrajHru("ZADNA"); },
+       "ERROR 2.5: READING FILE OF GAME, GAME HALTED.", true},
+      {"board file missing", [] {}, [] { NahrajPole("ZADNE"); },
+       "ERROR 2: READING FILE OF ARRAY, GAME HALTED.", true},
+      {"board cannot be created", [] { fs::create_directory(kSaveTempName); },
+       [] { UlozPole("NOVE"); }, "ERROR BY SAVING ARRAY, PROGRAM HALTED\n", false},
+      {"game cannot be created", [] { fs::create_directory(kSaveTempName); },
+       [] { UlozHru("NOVA"); }, "ERROR BY SAVING GAME, PROGRAM HALTED\n", false},
+      {"standard board cannot be created", [] { fs::create_directory("Standart.pol"); },
+       [] { CtiStandart(); }, "ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED\n", false, false},
+  };
+  for (const Case& c : cases) {
+    ResetGlobals();
+    VytvorZaznam();
+    GameInProgress();
+    c.prepare();
+    platform::CaptureConsole();
+    const int attribute = platform::ConsoleAttribute();
+    const Snapshot before = Take();
+    EXPECT_EQ(HaltCode(c.op), 1) << c.what;
+    EXPECT_EQ(platform::CapturedConsole(), c.text) << c.what;
+    EXPECT_EQ(platform::ConsoleAttribute(), c.yellowOnRed ? 0x4E : attribute) << c.what;
+    if (c.stateKept) EXPECT_TRUE(Take() == before) << c.what;
+    fs::remove_all(kSaveTempName);
+    fs::remove_all("Standart.pol");
+  }
+}
+
+TEST_F(FormatsTest, GameSaveFromAShortLogEndsWithoutATemporaryFile) {
+  GameInProgress();
+  G().PoziceZaznam = 5;  // two records more than the log holds
+  EXPECT_EQ(HaltCode([] { UlozHru("KRATKA"); }), 100);
+  EXPECT_EQ(platform::CapturedConsole(), "Runtime error 100\n");
+  EXPECT_EQ(Listing(), std::vector<std::string>{"zaznam.dat"});
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#include "movelog/log.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "game/game_fixture.h"
+#include "platform/halt.h"
+
+namespace {
+
+const std::vector<std::string> kCross = {"..XXX..", ".XXXXX.", "XXXXXXX", "XXXXXXX",
+                                         "XXXXXXX", ".XXXXX.", "..XXX.."};
+
+// Three moves from the centre hole, and another third move in place of the second.
+const TahRec kM1{4, 6, 4, 4}, kM2{2, 5, 4, 5}, kM3{5, 5, 3, 5}, kM2b{6, 5, 4, 5};
+
+class LogTest : public FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    Fresh();
+  }
+  // A fresh state and log in the same directory.
+  static void Fresh() {
+    dos::testing::ClearFaults();
+    ResetGlobals();
+    platform::CaptureConsole();
+    SetBoard(kCross);
+    VytvorZaznam();
+  }
+  // Whether two cells look the same on the play screen.
+  static bool SamePicture(int x1, int y1, int x2, int y2) {
+    const int pitch = G().Velikost + 1;
+    for (int dy = 0; dy < pitch; ++dy)
+      for (int dx = 0; dx < pitch; ++dx)
+        if (Px(10 + (x1 - 1) * pitch + dx, 10 + (y1 - 1) * pitch + dy) !=
+            Px(10 + (x2 - 1) * pitch + dx, 10 + (y2 - 1) * pitch + dy))
+          return false;
+    return true;
+  }
+  // What the game screen does for the starting hole and for a move.
+  static void Start(int x, int y) {
+    Cell(x, y) = 2;
+    G().HraPoprve = false;
+    ZaznamenejStart(IndexOf(x, y));
+  }
+  static void Move(const TahRec& t) {
+    ASSERT_EQ(Cell(t.ox, t.oy), 1);
+    ASSERT_EQ(Cell(t.kx, t.ky), 2);
+    ASSERT_TRUE(ObJeden(t.ox, t.oy, t.kx, t.ky));
+    Cell(t.ox, t.oy) = 2;
+    Cell(t.kx, t.ky) = 1;
+    ZaznamenejDoSouboru(t);
+    G().NesmisDopredu = true;
+    G().Hladina = 0;
+    NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
+  }
+  static std::vector<Integer> Records() {
+    std::vector<unsigned char> b = ReadFile(kZaznamName);
+    std::vector<Integer> r;
+    for (std::size_t i = 0; i + 1 < b.size(); i += 2)
+      r.push_back(static_cast<Integer>(b[i] | (b[i + 1] << 8)));
+    return r;
+  }
+  static Integer Ix(int x, int y) { return IndexOf(x, y); }
+};
+
+TEST_F(LogTest, StartingHoleUndoneAndRedone) {
+  OTahZpet();  // position 0: nothing
+  EXPECT_EQ(G().PoziceZaznam, 0);
+  EXPECT_EQ(G().Hladina, 0);
+
+  Start(4, 4);
+  EXPECT_EQ(Records(), std::vector<Integer>{25});
+  EXPECT_TRUE(G().NesmisDopredu);
+  EXPECT_EQ(G().PoziceZaznam, 1);
+
+  OTahZpet();
+  EXPECT_EQ(Cell(4, 4), 1);
+  EXPECT_TRUE(G().HraPoprve);
+  EXPECT_FALSE(G().NesmisDopredu);
+  EXPECT_EQ(G().Hladina, 1);
+  EXPECT_EQ(G().PoziceZaznam, 0);
+  EXPECT_EQ(DelkaZaznamu(), 1);
+
+  OTahDopredu();
+  EXPECT_EQ(Cell(4, 4), 2);
+  EXPECT_FALSE(G().HraPoprve);
+  EXPECT_EQ(G().Hladina, 0);
+  EXPECT_EQ(G().PoziceZaznam, 1);
+}
+
+TEST_F(LogTest, UndoAllAndRedoAllRestoreTheGame) {
+  Start(4, 4);
+  Move(kM1);
+  Move(kM2);
+  Move(kM3);
+  const auto played = BoardRows();
+  EXPECT_EQ(Records(),
+            (std::vector<Integer>{25, Ix(4, 6), Ix(4, 4), Ix(2, 5), Ix(4, 5), Ix(5, 5), Ix(3, 5)}));
+
+  for (int k = 1; k <= 3; ++k) OTahZpet();
+  EXPECT_EQ(G().PoziceZaznam, 1);
+  EXPECT_EQ(G().Hladina, 3);
+  std::vector<std::string> afterStart = kCross;
+  afterStart[3][3] = 'o';
+  EXPECT_EQ(BoardRows(), afterStart);
+
+  for (int k = 1; k <= 3; ++k) OTahDopredu();
+  EXPECT_EQ(BoardRows(), played);
+  EXPECT_EQ(G().Hladina, 0);
+  EXPECT_FALSE(G().NesmisDopredu);
+  EXPECT_EQ(G().PoziceZaznam, 7);
+  OTahDopredu();  // at the log's end
+  EXPECT_EQ(BoardRows(), played);
+  EXPECT_EQ(G().PoziceZaznam, 7);
+
+  for (int k = 1; k <= 4; ++k) OTahZpet();
+  EXPECT_EQ(BoardRows(), kCross);
+  EXPECT_TRUE(G().HraPoprve);
+  EXPECT_EQ(G().Hladina, 4);
+  JedDoKonce();
+  EXPECT_EQ(BoardRows(), played);
+  EXPECT_EQ(G().Hladina, 0);
+  EXPECT_FALSE(G().HraPoprve);
+  EXPECT_EQ(DelkaZaznamu(), 7);
+}
+
+TEST_F(LogTest, NewMoveAfterUndoDiscardsTheHistory) {
+  Start(4, 4);
+  Move(kM1);
+  Move(kM2);
+  Move(kM3);
+  OTahZpet();
+  OTahZpet();
+  Move(kM2b);
+  EXPECT_EQ(Records(), (std::vector<Integer>{25, Ix(4, 6), Ix(4, 4), Ix(6, 5), Ix(4, 5)}));
+  const auto rows = BoardRows();
+  OTahDopredu();
+  JedDoKonce();
+  EXPECT_EQ(BoardRows(), rows);
+  EXPECT_EQ(G().PoziceZaznam, 5);
+}
+
+TEST_F(LogTest, RedoWithNoStepsLeftBlocksRedo) {
+  Start(4, 4);
+  Move(kM1);
+  OTahZpet();
+  G().Hladina = 0;  // history without steps to take, as after a hand-off of no moves
+  OTahDopredu();
+  EXPECT_TRUE(G().NesmisDopredu);
+  EXPECT_EQ(G().PoziceZaznam, 1);
+  EXPECT_EQ(Cell(4, 6), 1);
+}
+
+// The solver's side of the hand-off: its line goes into the log ahead of the position.
+void HandOff(const std::vector<TahRec>& line) {
+  const Integer pz = G().PoziceZaznam;
+  G().Hladina = 0;
+  for (const TahRec& t : line) {
+    ZaznamenejDoSouboru(t);
+    ++G().Hladina;
+  }
+  G().PoziceZaznam = pz;
+  G().NesmisDopredu = false;
+}
+
+TEST_F(LogTest, SolverLineLiesAheadOfThePositionAndRedoPlaysIt) {
+  Start(4, 4);
+  Move(kM1);
+  Move(kM2);
+  Move(kM3);
+  OTahZpet();
+  OTahZpet();  // position 3, history of two moves behind it
+  const auto before = BoardRows();
+  HandOff({kM2b});
+  EXPECT_EQ(BoardRows(), before);
+  EXPECT_EQ(G().PoziceZaznam, 3);
+  EXPECT_EQ(G().Hladina, 1);
+  EXPECT_EQ(Records(), (std::vector<Integer>{25, Ix(4, 6), Ix(4, 4), Ix(6, 5), Ix(4, 5)}));
+
+  JedDoKonce();
+  EXPECT_EQ(G().PoziceZaznam, 5);
+  EXPECT_EQ(G().Hladina, 0);
+  EXPECT_EQ(Cell(6, 5), 2);
+  EXPECT_EQ(Cell(5, 5), 2);
+  EXPECT_EQ(Cell(4, 5), 1);
+}
+
+TEST_F(LogTest, RestartGivesAFullBoardAndAnEmptyLog) {
+  Start(4, 4);
+  Move(kM1);
+  Move(kM2);
+  OTahZpet();
+  EXPECT_FALSE(SamePicture(4, 5, 3, 5)) << "(4, 5) shows a hole, (3, 5) a peg";
+  VsechnoZpet();
+  EXPECT_TRUE(SamePicture(4, 5, 3, 5)) << "the whole board is redrawn full";
+  EXPECT_EQ(BoardRows(), kCross);
+  EXPECT_EQ(DelkaZaznamu(), 0);
+  EXPECT_EQ(std::filesystem::file_size(kZaznamName), 0u);
+  EXPECT_EQ(G().PoziceZaznam, 0);
+  EXPECT_EQ(G().Hladina, 0);
+  EXPECT_TRUE(G().HraPoprve);
+  OTahZpet();
+  OTahDopredu();
+  EXPECT_EQ(BoardRows(), kCross);
+  EXPECT_EQ(G().PoziceZaznam, 0);
+}
+
+// Every log operation ends the program with the file layer's error number when the log
+// fails under it.
+TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
+  struct Case {
+    const char* what;
+    std::function<void()> breakLog;
+    std::function<void()> op;
+    int code;
+  } cases[] = {
+      {"start, closed", [] { G().Zaznam.Close(); }, [] { ZaznamenejStart(25); }, 103},
+      {"start, full disk", [] { dos::testing::FailWritesAfter(0); }, [] { ZaznamenejStart(25); },
+       101},
+      {"move, closed", [] { G().Zaznam.Close(); }, [] { ZaznamenejDoSouboru(kM2); }, 103},
+      {"move, full disk", [] { dos::testing::FailWritesAfter(1); },
+       [] { ZaznamenejDoSouboru(kM2); }, 101},
+      {"undo, closed", [] { G().Zaznam.Close(); }, [] { OTahZpet(); }, 103},
+      {"undo, log cut short", [] { std::filesystem::resize_file(kZaznamName, 4); },
+       [] { OTahZpet(); }, 100},
+      {"undo start, log emptied",
+       [] {
+         OTahZpet();
+         std::filesystem::resize_file(kZaznamName, 0);
+       },
+       [] { OTahZpet(); }, 100},
+      {"redo, closed",
+       [] {
+         OTahZpet();
+         G().Zaznam.Close();
+       },
+       [] { OTahDopredu(); }, 103},
+      {"redo, log cut short",
+       [] {
+         OTahZpet();
+         std::filesystem::resize_file(kZaznamName, 5);
+       },
+       [] { OTahDopredu(); }, 100},
+      {"redo all, closed",
+       [] {
+         OTahZpet();
+         G().Zaznam.Close();
+       },
+       [] { JedDoKonce(); }, 103},
+      {"restart, closed", [] { G().Zaznam.Close(); }, [] { VsechnoZpet(); }, 103},
+      {"empty, closed", [] { G().Zaznam.Close(); }, [] { VyprazdniZaznam(); }, 103},
+      {"length, closed", [] { G().Zaznam.Close(); }, [] { DelkaZaznamu(); }, 103},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Start(4, 4);
+    Move(kM1);
+    c.breakLog();
+    try {
+      c.op();
+      ADD_FAILURE() << c.what << ": no halt";
+    } catch (const Halt& h) {
+      EXPECT_EQ(h.code, c.code) << c.what;
+      EXPECT_EQ(platform::CapturedConsole(), "Runtime error " + std::to_string(c.code) + "\n")
+          << c.what;
+    }
+  }
+}
+
+TEST_F(LogTest, LogThatCannotBeCreatedEndsWithItsMessage) {
+  G().Zaznam.Close();
+  std::filesystem::remove(kZaznamName);
+  std::filesystem::create_directory(kZaznamName);
+  try {
+    VytvorZaznam();
+    FAIL() << "no halt";
+  } catch (const Halt& h) {
+    EXPECT_EQ(h.code, 1);
+  }
+  EXPECT_EQ(platform::CapturedConsole(), "Error 5: NO BYTES FREE TO CREATE HELP FILE zaznam.dat\n");
+  EXPECT_EQ(platform::ConsoleAttribute(), 0x4E);
+}
+
+}  // namespace
