@@ -19,39 +19,39 @@
 
 namespace {
 
-using solver::Pracovni;
+using solver::WorkingBoard;
 
-Pracovni Deska(const std::vector<std::string>& rows) {
+WorkingBoard FromRows(const std::vector<std::string>& rows) {
   std::vector<Byte> cells;
   for (const std::string& r : rows)
     for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
-  return Pracovni::FromCells(static_cast<Byte>(rows.front().size()), static_cast<Byte>(rows.size()),
+  return WorkingBoard::FromCells(static_cast<Byte>(rows.front().size()), static_cast<Byte>(rows.size()),
                              cells);
 }
 
-const std::vector<std::string> kKriz = {"..ooo..", "..ooo..", "ooooooo", "ooooooo",
+const std::vector<std::string> kCross = {"..ooo..", "..ooo..", "ooooooo", "ooooooo",
                                         "ooooooo", "..ooo..", "..ooo.."};
-const std::vector<std::string> kStandart = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
+const std::vector<std::string> kStandard = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
                                             "ooooooo", ".ooooo.", "..ooo.."};
 
-Pracovni Vacancy(const std::vector<std::string>& rows, int x, int y) {
+WorkingBoard Vacancy(const std::vector<std::string>& rows, int x, int y) {
   std::vector<std::string> r = rows;
   r[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)] = '_';
-  return Deska(r);
+  return FromRows(r);
 }
 
 // A mid-game position: random legal moves from the start until `pegs` are left, retrying
 // with the next seed when the game sticks earlier.
-Pracovni MidGame(const Pracovni& start, int pegs, unsigned seed) {
+WorkingBoard MidGame(const WorkingBoard& start, int pegs, unsigned seed) {
   for (;; ++seed) {
     std::mt19937 rng(seed);
-    Pracovni p = start;
+    WorkingBoard p = start;
     solver::TTahy t;
     Word n = 0;
     while (p.PocetZervin > pegs) {
-      p.GenerujTahy(t, n);
+      p.GenerateMoves(t, n);
       if (n == 0) break;
-      p.Tahni(t[1 + static_cast<int>(rng() % n)]);
+      p.MakeMove(t[1 + static_cast<int>(rng() % n)]);
       --p.PocetZervin;
     }
     if (p.PocetZervin == pegs) return p;
@@ -65,11 +65,11 @@ double MaxRssMiB() {
 }
 
 struct Run {
-  solver::Vysledek r;
+  solver::Result r;
   double seconds = 0;
 };
 
-Run Solve(const Pracovni& p, solver::Hooks& hooks, const solver::Options& o) {
+Run Solve(const WorkingBoard& p, solver::Hooks& hooks, const solver::Options& o) {
   const auto t0 = std::chrono::steady_clock::now();
   Run run;
   run.r = solver::NajdiReseni(p, hooks, o);
@@ -77,7 +77,7 @@ Run Solve(const Pracovni& p, solver::Hooks& hooks, const solver::Options& o) {
   return run;
 }
 
-const char* Answer(const solver::Vysledek& r) {
+const char* Answer(const solver::Result& r) {
   return r.nalezl ? "found" : r.limit ? "limit" : "none";
 }
 
@@ -100,25 +100,25 @@ int main(int argc, char** argv) {
       argc > 1 && !pollingOnly ? std::strtoull(argv[1], nullptr, 10) : 2000000;
   struct Entry {
     std::string name;
-    Pracovni p;
+    WorkingBoard p;
     std::uint64_t fastLimit = 0;
   };
   std::vector<Entry> set;
-  set.push_back({"cross33 centre", Vacancy(kKriz, 4, 4)});
+  set.push_back({"cross33 centre", Vacancy(kCross, 4, 4)});
   // Every single-vacancy start: mirror images take different times, since the search's
   // order is not symmetric.
   for (int y = 1; y <= 7; ++y)
     for (int x = 1; x <= 7; ++x)
-      if (kStandart[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)] != '.')
+      if (kStandard[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)] != '.')
         set.push_back({"std37 hole " + std::to_string(x) + "," + std::to_string(y),
-                       Vacancy(kStandart, x, y)});
+                       Vacancy(kStandard, x, y)});
   set.push_back(
       {"15x15 centre", Vacancy(std::vector<std::string>(15, std::string(15, 'o')), 8, 8), 5000000});
   for (int pegs = 16; pegs <= 26; pegs += 2) {
     set.push_back({"cross33 mid " + std::to_string(pegs),
-                   MidGame(Vacancy(kKriz, 4, 4), pegs, 100u + static_cast<unsigned>(pegs))});
+                   MidGame(Vacancy(kCross, 4, 4), pegs, 100u + static_cast<unsigned>(pegs))});
     set.push_back({"std37 mid " + std::to_string(pegs),
-                   MidGame(Vacancy(kStandart, 3, 1), pegs, 200u + static_cast<unsigned>(pegs))});
+                   MidGame(Vacancy(kStandard, 3, 1), pegs, 200u + static_cast<unsigned>(pegs))});
   }
 
   const int threads = solver::Options::DefaultHelpers() + 1;
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   // on a headless machine in fast polling. The difference of the two times is within the
   // noise of this measure, so the polls are also timed on their own: as many calls of the
   // cancel test as the search made, in a loop.
-  const Pracovni p = Vacancy(kStandart, 4, 2);
+  const WorkingBoard p = Vacancy(kStandard, 4, 2);
   double quiet = 0, polled = 0, loop = 0;
   solver::Options single;  // one thread, so that the times compare
   single.helpers = 0;

@@ -18,8 +18,8 @@ constexpr Integer butpul = 50, buty1 = 260, buty2 = 290;
 constexpr Integer rozdilX = 25;
 // The row of numbers ends inside the frame: a level whose place lies at or beyond this x
 // draws nothing (the frame's right end is at 584, the saved area ends at 590).
-constexpr Integer kKonecRadku = 585;
-constexpr Integer kRadek = 230;
+constexpr Integer kRowEnd = 585;
+constexpr Integer kRowY = 230;
 }  // namespace
 
 void SolverPanel::TellResultsInit() {
@@ -47,14 +47,14 @@ void SolverPanel::TellResultsDestruct() {
 
 void SolverPanel::VnorujiSeDal(Word zervik) {
   SetColor(14);
-  if (OutX < kKonecRadku) OutTextXY(OutX, kRadek, NaStr(static_cast<Integer>(zervik)));
+  if (OutX < kRowEnd) OutTextXY(OutX, kRowY, NaStr(static_cast<Integer>(zervik)));
   OutX += rozdilX;
 }
 
 void SolverPanel::Prepis() {
   OutX -= rozdilX;
   SetColor(4);
-  if (OutX < kKonecRadku) OutTextXY(OutX, kRadek, std::string(1, static_cast<char>(219)));
+  if (OutX < kRowEnd) OutTextXY(OutX, kRowY, std::string(1, static_cast<char>(219)));
 }
 
 void SolverPanel::TestToQuit(bool& q) {
@@ -74,14 +74,14 @@ void SolverPanel::TestToQuit(bool& q) {
 void SearchForEnd() {
   Globals& g = G();
   // The working copy of the game's position.
-  solver::Pracovni Po2(g.PoleSirka, g.PoleVyska);
+  solver::WorkingBoard Po2(g.PoleSirka, g.PoleVyska);
   for (int y = 1; y <= g.PoleVyska; ++y)
     for (int x = 1; x <= g.PoleSirka; ++x) Po2.Set(x, y, Cell(x, y));
   Po2.CountPegs();
 
   SolverPanel panel;
   panel.TellResultsInit();
-  solver::Vysledek r;
+  solver::Result r;
   {
     platform::FastPolling fast;
     r = solver::NajdiReseni(Po2, panel);

@@ -17,7 +17,7 @@ constexpr TOkruh OkSuper[12] = {{-2, 1}, {-2, 0}, {-2, -1}, {-1, -2}, {0, -2}, {
 
 // Columns and rows are formed as unsigned bytes, so a step off the left or top edge wraps to
 // a large value and fails the bound like a step off the right or bottom edge.
-bool Pracovni::ReallySam(int x, int y) const {
+bool WorkingBoard::ReallySam(int x, int y) const {
   for (const TOkruh& o : OkSuper) {
     const Byte cx = static_cast<Byte>(x + o.x), cy = static_cast<Byte>(y + o.y);
     if (cx >= 1 && cx <= PoleSirka && cy >= 1 && cy <= PoleVyska && Po2[cy][cx] == 1) return false;
@@ -25,7 +25,7 @@ bool Pracovni::ReallySam(int x, int y) const {
   return true;
 }
 
-bool Pracovni::OsamelyZervinek() const {
+bool WorkingBoard::OsamelyZervinek() const {
   Word PocZer = 0;
   for (int y = 1; y <= PoleVyska; ++y)
     for (int x = 1; x <= PoleSirka; ++x) {
@@ -45,27 +45,27 @@ bool Pracovni::OsamelyZervinek() const {
   return false;
 }
 
-Byte Pracovni::TriExistVodorovne(Byte CisRad) const {
+Byte WorkingBoard::TriExistVodorovne(Byte CisRad) const {
   for (int i = 1; i <= PoleSirka - 2; ++i)
     if (Peg(i, CisRad) && Peg(i + 1, CisRad) && Peg(i + 2, CisRad)) return static_cast<Byte>(i);
   return 0;
 }
 
-bool Pracovni::TriNalezeny(Byte rad, Byte kde) const {
+bool WorkingBoard::TriNalezeny(Byte rad, Byte kde) const {
   return rad <= PoleVyska && Peg(kde, rad) && Peg(kde + 1, rad) && Peg(kde + 2, rad);
 }
 
-Byte Pracovni::TriExistSvisle(Byte CisSlo) const {
+Byte WorkingBoard::TriExistSvisle(Byte CisSlo) const {
   for (int i = 1; i <= PoleVyska - 2; ++i)
     if (Peg(CisSlo, i) && Peg(CisSlo, i + 1) && Peg(CisSlo, i + 2)) return static_cast<Byte>(i);
   return 0;
 }
 
-bool Pracovni::TriNalezenySvisle(Byte slo, Byte kde) const {
+bool WorkingBoard::TriNalezenySvisle(Byte slo, Byte kde) const {
   return slo <= PoleSirka && Peg(slo, kde) && Peg(slo, kde + 1) && Peg(slo, kde + 2);
 }
 
-bool Pracovni::NesmyslneTahy() const {
+bool WorkingBoard::NesmyslneTahy() const {
   // Rows: the first row holding three pegs in a line, then the rows below it as long as
   // they hold three pegs in the same columns; all pegs counted means a solid block.
   for (int t = 1; t <= PoleVyska; ++t) {

@@ -6,25 +6,25 @@
 
 namespace solver {
 
-Pracovni::Pracovni(Byte sirka, Byte vyska) : PoleSirka(sirka), PoleVyska(vyska) {}
+WorkingBoard::WorkingBoard(Byte width, Byte height) : PoleSirka(width), PoleVyska(height) {}
 
-Pracovni Pracovni::FromCells(Byte sirka, Byte vyska, const std::vector<Byte>& cells) {
-  Pracovni p(sirka, vyska);
-  for (int y = 1; y <= vyska; ++y)
-    for (int x = 1; x <= sirka; ++x)
-      p.Po2[y][x] = cells[static_cast<std::size_t>((y - 1) * sirka + (x - 1))];
+WorkingBoard WorkingBoard::FromCells(Byte width, Byte height, const std::vector<Byte>& cells) {
+  WorkingBoard p(width, height);
+  for (int y = 1; y <= height; ++y)
+    for (int x = 1; x <= width; ++x)
+      p.Po2[y][x] = cells[static_cast<std::size_t>((y - 1) * width + (x - 1))];
   p.CountPegs();
   return p;
 }
 
-void Pracovni::CountPegs() {
+void WorkingBoard::CountPegs() {
   PocetZervin = 0;
   for (int y = 1; y <= PoleVyska; ++y)
     for (int x = 1; x <= PoleSirka; ++x)
       if (Po2[y][x] == 1) ++PocetZervin;
 }
 
-Byte Pracovni::ZjistiSmerTahu(Byte ox, Byte oy, Byte kx, Byte ky) {
+Byte WorkingBoard::ZjistiSmerTahu(Byte ox, Byte oy, Byte kx, Byte ky) {
   if (ox < kx) return 1;
   if (ox > kx) return 3;
   if (oy < ky) return 2;
@@ -32,7 +32,7 @@ Byte Pracovni::ZjistiSmerTahu(Byte ox, Byte oy, Byte kx, Byte ky) {
   return 0;
 }
 
-Shortint Pracovni::ZjistiPrirustekTahu(Byte ox, Byte oy, Byte kx, Byte ky) const {
+Shortint WorkingBoard::ZjistiPrirustekTahu(Byte ox, Byte oy, Byte kx, Byte ky) const {
   const Byte d = ZjistiSmerTahu(ox, oy, kx, ky);
   // Only moves from the list just built for this board come here; anything else is a fault
   // of the program, which ends it without a message of its own.
@@ -86,7 +86,7 @@ Shortint Pracovni::ZjistiPrirustekTahu(Byte ox, Byte oy, Byte kx, Byte ky) const
   return static_cast<Shortint>(p);
 }
 
-void Pracovni::GenerujTahy(TTahy& Tahs, Word& PocTah) const {
+void WorkingBoard::GenerateMoves(TTahy& Tahs, Word& PocTah) const {
   PocTah = 0;
   for (int y = 1; y <= PoleVyska; ++y)
     for (int x = 1; x <= PoleSirka; ++x) {
@@ -99,9 +99,9 @@ void Pracovni::GenerujTahy(TTahy& Tahs, Word& PocTah) const {
     }
 }
 
-void Pracovni::ZjistiTahy(TTahy& Tahs, Word& PocTah) const {
+void WorkingBoard::ZjistiTahy(TTahy& Tahs, Word& PocTah) const {
   // 1. Every legal move.
-  GenerujTahy(Tahs, PocTah);
+  GenerateMoves(Tahs, PocTah);
   // 2. A lonely peg can never be removed, nor be the last one with another left.
   if (PocetZervin > 1 && OsamelyZervinek()) {
     PocTah = 0;
@@ -115,30 +115,30 @@ void Pracovni::ZjistiTahy(TTahy& Tahs, Word& PocTah) const {
   // 4. The number of legal moves of this position, before any is pruned.
   const int v = PocTah;
   // 5. Of two moves that are mirror images in a symmetric position, keep the earlier.
-  if (PocTah >= 2) OdeberSymetricke(Tahs, PocTah);
+  if (PocTah >= 2) RemoveSymmetric(Tahs, PocTah);
   // 6. Drop the moves after which at least two pegs and no move would be left. The
   // increments of the survivors are kept for the ordering: the position does not change.
-  Shortint prir[kMaxTahu + 1];
+  Shortint increments[kMaxMoves + 1];
   int n = 0;
   for (int i = 1; i <= PocTah; ++i) {
     const TahRec t = Tahs[i];
     const Shortint inc = ZjistiPrirustekTahu(t.ox, t.oy, t.kx, t.ky);
     if (PocetZervin > 2 && v + inc <= 0) continue;
     Tahs[++n] = t;
-    prir[n] = inc;
+    increments[n] = inc;
   }
   PocTah = static_cast<Word>(n);
   // 7. Largest increment first; equal increments keep their order.
-  SeradPodlePrirustku(Tahs, prir, n);
+  SortByIncrement(Tahs, increments, n);
 }
 
-void Pracovni::Tahni(const TahRec& t) {
+void WorkingBoard::MakeMove(const TahRec& t) {
   Po2[t.oy][t.ox] = 2;
   Po2[(t.oy + t.ky) / 2][(t.ox + t.kx) / 2] = 2;
   Po2[t.ky][t.kx] = 1;
 }
 
-void Pracovni::VratTah(const TahRec& t) {
+void WorkingBoard::UndoMove(const TahRec& t) {
   Po2[t.oy][t.ox] = 1;
   Po2[(t.oy + t.ky) / 2][(t.ox + t.kx) / 2] = 1;
   Po2[t.ky][t.kx] = 2;

@@ -14,7 +14,7 @@
 //     skipped as if searched at once: the level blots its number and takes the move back as
 //     after any failed move, but does not poll, since nothing was explored. Dead ends go
 //     into the table too; at its memory bound new failures take the places of old ones.
-//   - On boards up to 7 x 7 the move lists come from bit boards (bity.h), move for move the
+//   - On boards up to 7 x 7 the move lists come from bit boards (bitboard.h), move for move the
 //     lists of the working board, and the list's symmetries from the position's images.
 //   - The table shares one entry among the images of a position under the symmetries of the
 //     board's shape. That is sound because success from a position is the same for all its
@@ -50,7 +50,7 @@
 #include <optional>
 #include <thread>
 
-#include "solver/bity.h"
+#include "solver/bitboard.h"
 #include "solver/search.h"
 
 namespace solver {
@@ -62,23 +62,23 @@ namespace {
 // A position's key: one bit per hole, with the two top bits of the last word left free for
 // the table's marks.
 template <int W>
-using Klic = std::array<std::uint64_t, W>;
+using Key = std::array<std::uint64_t, W>;
 
-constexpr int SlovaKlice(int holes) {
+constexpr int KeyWords(int holes) {
   return (holes + 2 + 63) / 64;
 }
 
 template <int W>
-bool Mensi(const Klic<W>& a, const Klic<W>& b) {
+bool Less(const Key<W>& a, const Key<W>& b) {
   for (int w = W - 1; w > 0; --w)
     if (a[w] != b[w]) return a[w] < b[w];
   return a[0] < b[0];
 }
 
 template <int W>
-class Klice {
+class Keys {
  public:
-  explicit Klice(const Pracovni& p) {
+  explicit Keys(const WorkingBoard& p) {
     const int W_ = p.PoleSirka, H = p.PoleVyska;
     int holes = 0;
     for (int y = 1; y <= H; ++y)
@@ -91,7 +91,7 @@ class Klice {
       for (int y = 1; y <= H && shape; ++y)
         for (int x = 1; x <= W_ && shape; ++x) {
           int ix, iy;
-          ObrazPole(g, W_, H, x, y, ix, iy);
+          CellImage(g, W_, H, x, y, ix, iy);
           shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
         }
       if (!shape) continue;
@@ -100,7 +100,7 @@ class Klice {
         for (int x = 1; x <= W_; ++x) {
           if (index_[y][x] < 0) continue;
           int ix, iy;
-          ObrazPole(g, W_, H, x, y, ix, iy);
+          CellImage(g, W_, H, x, y, ix, iy);
           const int b = index_[iy][ix];
           mask_[index_[y][x]][n_][static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
         }
@@ -119,40 +119,40 @@ class Klice {
   }
 
   // A move changes its three cells in every image.
-  void Tah(const TahRec& t) {
-    const Bunky m = Tri(t);
+  void Toggle(const TahRec& t) {
+    const MoveBits m = BitsOf(t);
     for (int g = 0; g < n_; ++g) m.Change(g, images_[g]);
   }
 
-  // The key that Kanonicky would give after move t, without making the move.
-  Klic<W> KanonickyPo(const TahRec& t) const {
-    const Bunky m = Tri(t);
-    Klic<W> best{};
+  // The key that Canonical would give after move t, without making the move.
+  Key<W> CanonicalAfter(const TahRec& t) const {
+    const MoveBits m = BitsOf(t);
+    Key<W> best{};
     for (int g = 0; g < n_; ++g) {
-      Klic<W> img = images_[g];
+      Key<W> img = images_[g];
       m.Change(g, img);
-      if (g == 0 || Mensi<W>(img, best)) best = img;
+      if (g == 0 || Less<W>(img, best)) best = img;
     }
     return best;
   }
 
   // The smallest of the position's images: the same for all of them.
-  Klic<W> Kanonicky() const {
-    Klic<W> best = images_[0];
+  Key<W> Canonical() const {
+    Key<W> best = images_[0];
     for (int g = 1; g < n_; ++g)
-      if (Mensi<W>(images_[g], best)) best = images_[g];
+      if (Less<W>(images_[g], best)) best = images_[g];
     return best;
   }
 
  private:
   // The bits of a move's three cells in each image.
-  struct Bunky {
-    const Klic<W>*a, *b, *c;
-    void Change(int g, Klic<W>& img) const {
+  struct MoveBits {
+    const Key<W>*a, *b, *c;
+    void Change(int g, Key<W>& img) const {
       for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
     }
   };
-  Bunky Tri(const TahRec& t) const {
+  MoveBits BitsOf(const TahRec& t) const {
     return {mask_[Cell(t.ox, t.oy)], mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
             mask_[Cell(t.kx, t.ky)]};
   }
@@ -162,11 +162,11 @@ class Klice {
       for (int w = 0; w < W; ++w) images_[g][w] ^= mask_[Cell(x, y)][g][w];
   }
 
-  int index_[kPoleMax + 1][kPoleMax + 1] = {};
+  int index_[kMaxSide + 1][kMaxSide + 1] = {};
   int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place among the images
   int n_ = 0;                                       // maps kept
-  std::array<Klic<W>, 8> images_{};
-  Klic<W> mask_[kPoleMax * kPoleMax][8] = {};  // each hole's bit in each image
+  std::array<Key<W>, 8> images_{};
+  Key<W> mask_[kMaxSide * kMaxSide][8] = {};  // each hole's bit in each image
 };
 
 // ---- The table of failed positions: open addressing, full keys, bounded memory. ----
@@ -174,10 +174,10 @@ class Klice {
 // Zeroed words for the table, on huge pages where the system gives them: the probes go all
 // over the table, and small pages would cost an address-translation miss on most of them.
 // The system hands the pages out zeroed as they are first touched.
-class Slova {
+class Words {
  public:
-  Slova() = default;
-  explicit Slova(std::size_t n) : n_(n) {
+  Words() = default;
+  explicit Words(std::size_t n) : n_(n) {
     constexpr std::size_t kHuge = std::size_t{2} << 20;
     const std::size_t bytes = (n * 8 + kHuge - 1) / kHuge * kHuge;
     mapped_ = bytes + kHuge;
@@ -190,15 +190,15 @@ class Slova {
     p_ = reinterpret_cast<std::uint64_t*>(at);
     madvise(p_, bytes, MADV_HUGEPAGE);
   }
-  Slova(Slova&& o) noexcept { *this = std::move(o); }
-  Slova& operator=(Slova&& o) noexcept {
+  Words(Words&& o) noexcept { *this = std::move(o); }
+  Words& operator=(Words&& o) noexcept {
     std::swap(base_, o.base_);
     std::swap(mapped_, o.mapped_);
     std::swap(p_, o.p_);
     std::swap(n_, o.n_);
     return *this;
   }
-  ~Slova() {
+  ~Words() {
     if (base_ != nullptr) munmap(base_, mapped_);
   }
   std::uint64_t* data() { return p_; }
@@ -218,16 +218,16 @@ class Slova {
 // share an entry. A lookup reads one cache line. A full bucket gives a slot to the new key;
 // the entry it held is only searched again if met again. Slots are read and written whole, so
 // threads share the table without locks.
-class Kompaktni {
+class CompactTable {
  public:
-  static constexpr int kSlotu = 32;
+  static constexpr int kSlots = 32;
   // Whether `holes`-bit keys fit with buckets for `bytes`.
   static bool Fits(int holes, std::size_t bytes) {
     const int rest = holes - BucketBits(bytes);
     return holes <= 38 && rest >= 0 && rest <= 15;
   }
 
-  Kompaktni(int holes, std::size_t bytes)
+  CompactTable(int holes, std::size_t bytes)
       : bits_(BucketBits(bytes)), rest_(holes - bits_), words_(Bytes(bytes) / 8) {
     mask_ = (std::uint64_t{1} << holes) - 1;
     shift_ = (holes + 1) / 2;
@@ -244,7 +244,7 @@ class Kompaktni {
     std::uint16_t* b = Bucket(m);
     const std::uint16_t r = Rest(m);
     if (Holds(b, r)) return;
-    for (int k = 0; k < kSlotu; ++k) {
+    for (int k = 0; k < kSlots; ++k) {
       std::atomic_ref<std::uint16_t> slot(b[k]);
       std::uint16_t v = slot.load(std::memory_order_relaxed);
       if (v == r) return;
@@ -254,7 +254,7 @@ class Kompaktni {
       }
     }
     // Full: the slot picked by the key's next bits.
-    std::atomic_ref<std::uint16_t>(b[(m >> 32 ^ key) % kSlotu]).store(r, std::memory_order_relaxed);
+    std::atomic_ref<std::uint16_t>(b[(m >> 32 ^ key) % kSlots]).store(r, std::memory_order_relaxed);
   }
   std::size_t Bytes() const { return words_.size() * 8; }
   char* Data() { return reinterpret_cast<char*>(words_.data()); }
@@ -272,7 +272,7 @@ class Kompaktni {
     const std::uint64_t spread = r * kLow;
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
     std::uint64_t any = 0;
-    for (int w = 0; w < kSlotu / 4; ++w) {
+    for (int w = 0; w < kSlots / 4; ++w) {
       const std::uint64_t x = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
                                   .load(std::memory_order_relaxed) ^
                               spread;
@@ -288,7 +288,7 @@ class Kompaktni {
     x ^= x >> shift_;
     return x;
   }
-  std::uint16_t* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlotu; }
+  std::uint16_t* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
   std::uint16_t Rest(std::uint64_t m) const {
     return static_cast<std::uint16_t>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
   }
@@ -296,27 +296,27 @@ class Kompaktni {
   int bits_, rest_;
   std::uint64_t mask_ = 0;
   int shift_ = 1;
-  Slova words_;
+  Words words_;
   std::uint16_t* base_ = nullptr;
 };
 
 // Once shared, several searches read and add to the table at the same time: a slot is
-// claimed by its last word, which is written last and carries the mark kHotovo; while the
-// other words go in it reads kPise. Until then the table grows fourfold at a time; shared, it
+// claimed by its last word, which is written last and carries the mark kDone; while the
+// other words go in it reads kWriting. Until then the table grows fourfold at a time; shared, it
 // has its full size (or its compact form) and no longer moves.
 template <int W>
-class Neuspechy {
+class FailureTable {
  public:
-  static constexpr std::uint64_t kHotovo = std::uint64_t{1} << 63;
-  static constexpr std::uint64_t kPise = std::uint64_t{1} << 62;
+  static constexpr std::uint64_t kDone = std::uint64_t{1} << 63;
+  static constexpr std::uint64_t kWriting = std::uint64_t{1} << 62;
 
-  Neuspechy(int holes, std::size_t maxBytes) : holes_(holes), maxBytes_(maxBytes) {
+  FailureTable(int holes, std::size_t maxBytes) : holes_(holes), maxBytes_(maxBytes) {
     Resize(std::size_t{1} << 14);
   }
 
-  bool Contains(const Klic<W>& key) const {
+  bool Contains(const Key<W>& key) const {
     if (compact_) return compact_->Contains(key[0]);
-    const std::uint64_t last = key[W - 1] | kHotovo;
+    const std::uint64_t last = key[W - 1] | kDone;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       const std::uint64_t v = Last(i);
       if (v == 0) return false;
@@ -325,14 +325,14 @@ class Neuspechy {
   }
 
   // Asks for the key's first slot ahead of its lookup.
-  void Prefetch(const Klic<W>& key) const {
+  void Prefetch(const Key<W>& key) const {
     if (compact_)
       compact_->Prefetch(key[0]);
     else
       __builtin_prefetch(Slot(Hash(key) & mask_));
   }
 
-  void Insert(const Klic<W>& key) {
+  void Insert(const Key<W>& key) {
     if (compact_) {
       compact_->Insert(key[0]);
       return;
@@ -344,12 +344,12 @@ class Neuspechy {
     }
     if (!shared_ && n * 2 >= capacity() && capacity() < MaxCapacity())
       Resize(std::min(capacity() * 4, MaxCapacity()));
-    const std::uint64_t last = key[W - 1] | kHotovo;
+    const std::uint64_t last = key[W - 1] | kDone;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       std::atomic_ref<std::uint64_t> end(Slot(i)[W - 1]);
       std::uint64_t v = end.load(std::memory_order_acquire);
       if (v == 0) {
-        if (end.compare_exchange_strong(v, W == 1 ? last : kPise, std::memory_order_acq_rel,
+        if (end.compare_exchange_strong(v, W == 1 ? last : kWriting, std::memory_order_acq_rel,
                                         std::memory_order_acquire)) {
           if constexpr (W > 1) {
             for (int w = 0; w < W - 1; ++w)
@@ -360,7 +360,7 @@ class Neuspechy {
           return;
         }
       }
-      while (v == kPise) v = end.load(std::memory_order_acquire);
+      while (v == kWriting) v = end.load(std::memory_order_acquire);
       if (v == last && Rest(i, key)) return;
     }
   }
@@ -374,10 +374,10 @@ class Neuspechy {
   // which those threads fault in while the search goes on (zeroing hundreds of megabytes
   // page by page is the slow part).
   void Prepare() {
-    if (W == 1 && Kompaktni::Fits(holes_, maxBytes_))
-      nextCompact_ = std::make_unique<Kompaktni>(holes_, maxBytes_);
+    if (W == 1 && CompactTable::Fits(holes_, maxBytes_))
+      nextCompact_ = std::make_unique<CompactTable>(holes_, maxBytes_);
     else if (capacity() < MaxCapacity())
-      nextWide_ = Slova(MaxCapacity() * W);
+      nextWide_ = Words(MaxCapacity() * W);
   }
   // Part k of n of the prepared storage.
   void Prefault(int k, int n) {
@@ -394,9 +394,9 @@ class Neuspechy {
     if (nextCompact_) {
       compact_ = std::move(nextCompact_);
       for (std::size_t i = 0; i < capacity(); ++i)
-        if (slots_[i * W + W - 1] != 0) compact_->Insert(slots_[i * W] & ~kHotovo);
+        if (slots_[i * W + W - 1] != 0) compact_->Insert(slots_[i * W] & ~kDone);
       peak_ = std::max(peak_, words_.size() * 8 + compact_->Bytes());
-      words_ = Slova();
+      words_ = Words();
     } else if (nextWide_.size() != 0) {
       Rehash(std::move(nextWide_));
     }
@@ -420,10 +420,10 @@ class Neuspechy {
   // every entry is still the whole key of a failed position on its own probe sequence, and a
   // forgotten one is only searched again. Longer keys could be read half written, so they are
   // dropped.
-  void Replace(const Klic<W>& key) {
+  void Replace(const Key<W>& key) {
     if constexpr (W == 1) {
       constexpr int kProbes = 8;
-      const std::uint64_t last = key[0] | kHotovo;
+      const std::uint64_t last = key[0] | kDone;
       std::size_t victim = 0;
       int fewest = 1 << 30;
       std::uint64_t seen = 0;
@@ -431,7 +431,7 @@ class Neuspechy {
       for (int k = 0; k < kProbes; ++k, i = (i + 1) & mask_) {
         const std::uint64_t v = Last(i);
         if (v == last || v == 0) return;  // there already, or beyond the key's sequence
-        const int p = std::popcount(v & ~kHotovo);
+        const int p = std::popcount(v & ~kDone);
         if (p < fewest) {
           fewest = p;
           victim = i;
@@ -448,16 +448,16 @@ class Neuspechy {
   std::uint64_t Last(std::size_t i) const {
     std::atomic_ref<std::uint64_t> end(Slot(i)[W - 1]);
     std::uint64_t v = end.load(std::memory_order_acquire);
-    while (v == kPise) v = end.load(std::memory_order_acquire);
+    while (v == kWriting) v = end.load(std::memory_order_acquire);
     return v;
   }
-  bool Rest(std::size_t i, const Klic<W>& key) const {
+  bool Rest(std::size_t i, const Key<W>& key) const {
     for (int w = 0; w < W - 1; ++w)
       if (std::atomic_ref<std::uint64_t>(Slot(i)[w]).load(std::memory_order_relaxed) != key[w])
         return false;
     return true;
   }
-  static std::size_t Hash(const Klic<W>& k) {
+  static std::size_t Hash(const Key<W>& k) {
     std::uint64_t h = 0x9E3779B97F4A7C15ull;
     for (int w = 0; w < W; ++w) {
       h ^= k[w];
@@ -468,9 +468,9 @@ class Neuspechy {
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
   // Only while no other thread uses the table.
-  void Resize(std::size_t cap) { Rehash(Slova(cap * W)); }
-  void Rehash(Slova next) {
-    Slova old = std::move(words_);
+  void Resize(std::size_t cap) { Rehash(Words(cap * W)); }
+  void Rehash(Words next) {
+    Words old = std::move(words_);
     const std::size_t oldCap = old.size() / W;
     const std::size_t cap = next.size() / W;
     words_ = std::move(next);
@@ -481,17 +481,17 @@ class Neuspechy {
     for (std::size_t i = 0; i < oldCap; ++i) {
       const std::uint64_t* s = old.data() + i * W;
       if (s[W - 1] == 0) continue;
-      Klic<W> key;
+      Key<W> key;
       std::copy(s, s + W, key.begin());
-      key[W - 1] &= ~kHotovo;
+      key[W - 1] &= ~kDone;
       Insert(key);
     }
   }
 
   int holes_;
   std::size_t maxBytes_;
-  std::unique_ptr<Kompaktni> compact_, nextCompact_;
-  Slova words_, nextWide_;
+  std::unique_ptr<CompactTable> compact_, nextCompact_;
+  Words words_, nextWide_;
   std::uint64_t* slots_ = nullptr;
   std::size_t mask_ = 0, peak_ = 0;
   bool shared_ = false;
@@ -510,14 +510,14 @@ class Neuspechy {
 };
 
 template <int W>
-thread_local std::size_t Neuspechy<W>::pending_ = 0;
+thread_local std::size_t FailureTable<W>::pending_ = 0;
 
 template <int W>
-struct Hladina {
+struct Level {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
   int i = 0;                   // moves of the list started (a byte would wrap past 255 moves)
-  std::vector<Klic<W>> klice;  // the table keys of the positions after each move
+  std::vector<Key<W>> keys;  // the table keys of the positions after each move
 };
 
 // What the helper threads see of the search: for every depth, how often a node was entered
@@ -525,77 +525,77 @@ struct Hladina {
 // under the lock, a copy of its path and of its levels' move lists, renewed every few nodes.
 struct Plan {
   // A level per peg and one more: every depth a search reaches.
-  static constexpr int kHloubek = kPoleMax * kPoleMax + 1;
-  struct Uroven {
+  static constexpr int kDepths = kMaxSide * kMaxSide + 1;
+  struct LevelCopy {
     std::uint32_t epoch = 0;
     std::vector<TahRec> moves;  // the level's list, from 0
   };
-  struct Ukol {  // a helper's job: move j (from 1) of the level at depth d entered epoch-th
+  struct Job {  // a helper's job: move j (from 1) of the level at depth d entered epoch-th
     int d;
     std::uint32_t epoch;
     int j;
-    bool operator==(const Ukol&) const = default;
+    bool operator==(const Job&) const = default;
   };
 
-  std::atomic<std::uint32_t> epoch[kHloubek] = {};
-  std::atomic<std::uint32_t> started[kHloubek] = {};
+  std::atomic<std::uint32_t> epoch[kDepths] = {};
+  std::atomic<std::uint32_t> started[kDepths] = {};
   std::atomic<bool> stop{false};
 
   std::mutex lock;
   std::vector<TahRec> path;    // the moves from the start to the deepest level copied
-  std::vector<Uroven> levels;  // the levels on the path
-  std::vector<Ukol> claimed;   // the jobs helpers are working on
+  std::vector<LevelCopy> levels;  // the levels on the path
+  std::vector<Job> claimed;   // the jobs helpers are working on
 
   // The job is still ahead of the search: its level is the same node, and the search has not
   // started that move yet.
-  bool Ahead(const Ukol& u) const {
+  bool Ahead(const Job& u) const {
     return epoch[u.d].load(std::memory_order_relaxed) == u.epoch &&
            started[u.d].load(std::memory_order_relaxed) < static_cast<std::uint32_t>(u.j);
   }
 };
 
 template <int W>
-class Pomocnici;
+class Helpers;
 
 // One depth-first search from a start: the plain one without a table, the fast one with.
 template <int W>
-class Hledani {
+class Search {
  public:
-  Hledani(const Pracovni& start, Neuspechy<W>* table) : s_(start), table_(table) {
+  Search(const WorkingBoard& start, FailureTable<W>* table) : s_(start), table_(table) {
     if (table_ != nullptr) {
-      klice_.emplace(start);
-      if (Bity::Fits(start)) bity_.emplace(start);
+      keys_.emplace(start);
+      if (BitBoard::Fits(start)) bitboard_.emplace(start);
     }
   }
 
   // Starts the helpers when the search enters its node number `after`; from then on the
   // search keeps their plan up to date.
-  void PoUzlech(std::uint64_t after, Pomocnici<W>* helpers) {
+  void StartHelpersAfter(std::uint64_t after, Helpers<W>* helpers) {
     startAfter_ = after;
     helpers_ = helpers;
   }
 
-  Vysledek Run(Hooks& hooks, std::uint64_t nodeLimit);
+  Result Run(Hooks& hooks, std::uint64_t nodeLimit);
 
  private:
   bool Enter(std::size_t d);
   void TakeBack(const TahRec& t);
   void Publish(std::size_t d);
-  Hladina<W>& Level(std::size_t d) {
-    while (levels_.size() <= d) levels_.push_back(std::make_unique<Hladina<W>>());
+  Level<W>& LevelAt(std::size_t d) {
+    while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
     return *levels_[d];
   }
 
-  Pracovni s_;
-  Neuspechy<W>* table_;
-  std::optional<Klice<W>> klice_;
-  std::optional<Bity> bity_;
+  WorkingBoard s_;
+  FailureTable<W>* table_;
+  std::optional<Keys<W>> keys_;
+  std::optional<BitBoard> bitboard_;
   std::uint64_t startAfter_ = 0;
-  Pomocnici<W>* helpers_ = nullptr;
+  Helpers<W>* helpers_ = nullptr;
   Plan* plan_ = nullptr;  // the helpers' plan, once they run
 
   // One level per peg at most, and one more for the position after the last move.
-  std::vector<std::unique_ptr<Hladina<W>>> levels_;
+  std::vector<std::unique_ptr<Level<W>>> levels_;
   std::vector<TahRec> Tahy_;
   bool nalezl_ = false;
   std::uint64_t nodes_ = 0;
@@ -603,8 +603,8 @@ class Hledani {
 
 // Steps 1 to 3 of the level at depth d; true when it has moves to try.
 template <int W>
-bool Hledani<W>::Enter(std::size_t d) {
-  Hladina<W>& L = Level(d);
+bool Search<W>::Enter(std::size_t d) {
+  Level<W>& L = LevelAt(d);
   if (++nodes_ == startAfter_ && helpers_ != nullptr) {
     helpers_->Start();
     plan_ = helpers_->plan();
@@ -612,17 +612,17 @@ bool Hledani<W>::Enter(std::size_t d) {
     for (std::size_t k = 0; k < d; ++k)
       plan_->started[k].store(static_cast<std::uint32_t>(levels_[k]->i), std::memory_order_relaxed);
   }
-  if (bity_) {
+  if (bitboard_) {
     TSym sym;
-    klice_->Symetrie(sym);
-    bity_->ZjistiTahy(s_, L.SeznamTahu, L.PocetTahu, &sym);
+    keys_->Symetrie(sym);
+    bitboard_->ZjistiTahy(s_, L.SeznamTahu, L.PocetTahu, &sym);
   } else {
     s_.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
   }
   nalezl_ = false;
   if (L.PocetTahu == 0) {
     nalezl_ = s_.PocetZervin == 1;
-    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(klice_->Kanonicky());
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(keys_->Canonical());
     return false;
   }
   L.i = 0;
@@ -630,10 +630,10 @@ bool Hledani<W>::Enter(std::size_t d) {
     // The keys of all the positions the list leads to, and their table slots asked for at
     // once: the lookups then find them in the cache, and a position that failed before is
     // skipped without making its move.
-    L.klice.resize(L.PocetTahu + 1u);
+    L.keys.resize(L.PocetTahu + 1u);
     for (Word m = 1; m <= L.PocetTahu; ++m) {
-      L.klice[m] = klice_->KanonickyPo(L.SeznamTahu[m]);
-      table_->Prefetch(L.klice[m]);
+      L.keys[m] = keys_->CanonicalAfter(L.SeznamTahu[m]);
+      table_->Prefetch(L.keys[m]);
     }
   }
   if (plan_ != nullptr) {
@@ -647,55 +647,55 @@ bool Hledani<W>::Enter(std::size_t d) {
 
 // Copies the path to depth d and the lists of the levels that changed since the last copy.
 template <int W>
-void Hledani<W>::Publish(std::size_t d) {
+void Search<W>::Publish(std::size_t d) {
   std::lock_guard<std::mutex> hold(plan_->lock);
   plan_->path.assign(Tahy_.begin(), Tahy_.begin() + static_cast<std::ptrdiff_t>(d));
   plan_->levels.resize(d + 1);
   for (std::size_t k = 0; k <= d; ++k) {
-    Plan::Uroven& u = plan_->levels[k];
+    Plan::LevelCopy& u = plan_->levels[k];
     const std::uint32_t e = plan_->epoch[k].load(std::memory_order_relaxed);
     if (u.epoch == e && !u.moves.empty()) continue;
     u.epoch = e;
-    const Hladina<W>& L = *levels_[k];
+    const Level<W>& L = *levels_[k];
     u.moves.assign(L.SeznamTahu.t.begin() + 1, L.SeznamTahu.t.begin() + 1 + L.PocetTahu);
   }
 }
 
 template <int W>
-void Hledani<W>::TakeBack(const TahRec& t) {
+void Search<W>::TakeBack(const TahRec& t) {
   ++s_.PocetZervin;
   Tahy_.pop_back();
-  s_.VratTah(t);
-  if (klice_) klice_->Tah(t);
-  if (bity_) bity_->Tah(t);
+  s_.UndoMove(t);
+  if (keys_) keys_->Toggle(t);
+  if (bitboard_) bitboard_->Toggle(t);
 }
 
 template <int W>
-Vysledek Hledani<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
-  Vysledek r;
+Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
+  Result r;
   bool quit = false;
   if (Enter(0)) {
     std::size_t d = 0;
     for (;;) {
-      Hladina<W>& L = *levels_[d];
+      Level<W>& L = *levels_[d];
       if (L.i < L.PocetTahu && !nalezl_ && !quit) {
         if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
         const TahRec t = L.SeznamTahu[++L.i];
         if (plan_ != nullptr)
           plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
         const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
-        if (!limit && table_ && table_->Contains(L.klice[static_cast<std::size_t>(L.i)])) {
+        if (!limit && table_ && table_->Contains(L.keys[static_cast<std::size_t>(L.i)])) {
           // Failed before: searched at once, as if the move had been made and taken back.
           // Nothing was explored, so there is nothing to poll for; the level goes on as
           // after any failed move.
           if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
           continue;
         }
-        s_.Tahni(t);
+        s_.MakeMove(t);
         Tahy_.push_back(t);
         --s_.PocetZervin;
-        if (klice_) klice_->Tah(t);
-        if (bity_) bity_->Tah(t);
+        if (keys_) keys_->Toggle(t);
+        if (bitboard_) bitboard_->Toggle(t);
         if (limit) {
           r.limit = quit = true;  // not entered: stops as a cancel does
         } else if (Enter(d + 1)) {
@@ -704,7 +704,7 @@ Vysledek Hledani<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         }
       } else {
         // The level returns. A level that found nothing and was not cancelled has failed.
-        if (table_ && !nalezl_ && !quit) table_->Insert(klice_->Kanonicky());
+        if (table_ && !nalezl_ && !quit) table_->Insert(keys_->Canonical());
         if (d == 0) break;
         --d;
       }
@@ -735,14 +735,14 @@ Vysledek Hledani<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
 // table has it and the search skips it; when the search comes to the move first, the helper
 // leaves it, and what it found so far saves the search that much.
 template <int W>
-class Pomocnici {
+class Helpers {
  public:
-  Pomocnici(const Pracovni& start, Neuspechy<W>& table, int count, int minPegs)
+  Helpers(const WorkingBoard& start, FailureTable<W>& table, int count, int minPegs)
       : start_(start), table_(table), count_(count), minPegs_(minPegs) {}
-  Pomocnici(const Pomocnici&) = delete;
-  Pomocnici& operator=(const Pomocnici&) = delete;
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
   // Also when the search ends by an exception (a Halt from a hook).
-  ~Pomocnici() {
+  ~Helpers() {
     plan_.stop.store(true, std::memory_order_relaxed);
     for (std::thread& t : threads_) t.join();
   }
@@ -775,30 +775,30 @@ class Pomocnici {
 
  private:
   // Polls, where the search polls for a cancel, whether the job is still worth doing.
-  class Dokud : public Hooks {
+  class WhileAhead : public Hooks {
    public:
-    Dokud(const Neuspechy<W>& table, const Plan& plan, const Plan::Ukol& u)
+    WhileAhead(const FailureTable<W>& table, const Plan& plan, const Plan::Job& u)
         : table_(table), plan_(plan), u_(u) {}
     void TestToQuit(bool& q) override {
       if (plan_.stop.load(std::memory_order_relaxed) || !plan_.Ahead(u_) || table_.Full()) q = true;
     }
 
    private:
-    const Neuspechy<W>& table_;
+    const FailureTable<W>& table_;
     const Plan& plan_;
-    const Plan::Ukol u_;
+    const Plan::Job u_;
   };
 
   // The next job, with its position; false when there is none.
-  bool Take(Plan::Ukol& job, Pracovni& pos) {
+  bool Take(Plan::Job& job, WorkingBoard& pos) {
     std::lock_guard<std::mutex> hold(plan_.lock);
     for (int d = static_cast<int>(plan_.levels.size()) - 1; d >= 0; --d) {
-      const Plan::Uroven& u = plan_.levels[static_cast<std::size_t>(d)];
+      const Plan::LevelCopy& u = plan_.levels[static_cast<std::size_t>(d)];
       if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
       if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
       const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
       for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
-        const Plan::Ukol cand{d, u.epoch, j};
+        const Plan::Job cand{d, u.epoch, j};
         if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
           continue;
         // The copy is consistent by its epochs; every move is still checked before it is made,
@@ -809,8 +809,8 @@ class Pomocnici {
           const TahRec& t = k < d ? plan_.path[static_cast<std::size_t>(k)]
                                   : u.moves[static_cast<std::size_t>(j - 1)];
           legal = pos.At(t.kx, t.ky) == 2 &&
-                  pos.MuzuSkocit(t.kx, t.ky, Pracovni::ZjistiSmerTahu(t.ox, t.oy, t.kx, t.ky));
-          if (legal) pos.Tahni(t);
+                  pos.MuzuSkocit(t.kx, t.ky, WorkingBoard::ZjistiSmerTahu(t.ox, t.oy, t.kx, t.ky));
+          if (legal) pos.MakeMove(t);
         }
         if (!legal) return false;
         pos.CountPegs();
@@ -829,23 +829,23 @@ class Pomocnici {
       std::this_thread::yield();
     }
     while (!plan_.stop.load(std::memory_order_relaxed) && !table_.Full()) {
-      Plan::Ukol job{};
-      Pracovni pos;
+      Plan::Job job{};
+      WorkingBoard pos;
       if (!Take(job, pos)) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
         continue;
       }
-      if (!table_.Contains(Klice<W>(pos).Kanonicky())) {
-        Dokud hooks(table_, plan_, job);
-        nodes_.fetch_add(Hledani<W>(pos, &table_).Run(hooks, 0).nodes, std::memory_order_relaxed);
+      if (!table_.Contains(Keys<W>(pos).Canonical())) {
+        WhileAhead hooks(table_, plan_, job);
+        nodes_.fetch_add(Search<W>(pos, &table_).Run(hooks, 0).nodes, std::memory_order_relaxed);
       }
       std::lock_guard<std::mutex> hold(plan_.lock);
       plan_.claimed.erase(std::find(plan_.claimed.begin(), plan_.claimed.end(), job));
     }
   }
 
-  const Pracovni start_;
-  Neuspechy<W>& table_;
+  const WorkingBoard start_;
+  FailureTable<W>& table_;
   const int count_, minPegs_;
   Plan plan_;
   std::atomic<std::uint64_t> nodes_{0};
@@ -855,23 +855,23 @@ class Pomocnici {
 };
 
 template <int W>
-Vysledek Rychle(const Pracovni& start, int holes, Hooks& hooks, const Options& options) {
-  Neuspechy<W> table(holes, options.tableBytes);
+Result SearchFast(const WorkingBoard& start, int holes, Hooks& hooks, const Options& options) {
+  FailureTable<W> table(holes, options.tableBytes);
   // A table of longer keys cannot make room once full (an entry rewritten in place could be
   // read half written), and helpers would soon fill it: they help where a key is one word.
-  const int helpers = W == 1 ? options.helpers : 0;
-  Pomocnici<W> pomocnici(start, table, helpers, options.helperMinPegs);
-  Hledani<W> h(start, &table);
-  if (helpers > 0) h.PoUzlech(options.helpersAfter, &pomocnici);
-  Vysledek r = h.Run(hooks, options.nodeLimit);
+  const int count = W == 1 ? options.helpers : 0;
+  Helpers<W> helpers(start, table, count, options.helperMinPegs);
+  Search<W> h(start, &table);
+  if (count > 0) h.StartHelpersAfter(options.helpersAfter, &helpers);
+  Result r = h.Run(hooks, options.nodeLimit);
   r.tableBytes = table.PeakBytes();
-  r.helperNodes = pomocnici.Nodes();
+  r.helperNodes = helpers.Nodes();
   return r;
 }
 
 }  // namespace
 
-bool TridaBezKonce(const Pracovni& p) {
+bool UnsolvableByClass(const WorkingBoard& p) {
   // Colour classes (x + y) mod 3 and (x - y) mod 3: a jump covers three cells of three
   // different colours in either colouring, so all three counts change parity together. A
   // last peg on colour c needs the parities to read "only c odd" or "only c even".
@@ -902,21 +902,21 @@ int Options::DefaultHelpers() {
   return std::clamp(n - 1, 0, 15);
 }
 
-Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options) {
-  if (!options.fast) return Hledani<1>(start, nullptr).Run(hooks, options.nodeLimit);
-  if (TridaBezKonce(start)) return {};
+Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& options) {
+  if (!options.fast) return Search<1>(start, nullptr).Run(hooks, options.nodeLimit);
+  if (UnsolvableByClass(start)) return {};
   int holes = 0;
   for (int y = 1; y <= start.PoleVyska; ++y)
     for (int x = 1; x <= start.PoleSirka; ++x) holes += start.Po2[y][x] != 0;
-  switch (SlovaKlice(holes)) {
+  switch (KeyWords(holes)) {
     case 1:
-      return Rychle<1>(start, holes, hooks, options);
+      return SearchFast<1>(start, holes, hooks, options);
     case 2:
-      return Rychle<2>(start, holes, hooks, options);
+      return SearchFast<2>(start, holes, hooks, options);
     case 3:
-      return Rychle<3>(start, holes, hooks, options);
+      return SearchFast<3>(start, holes, hooks, options);
     default:
-      return Rychle<4>(start, holes, hooks, options);
+      return SearchFast<4>(start, holes, hooks, options);
   }
 }
 

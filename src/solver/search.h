@@ -2,7 +2,7 @@
 // their pruning, the depth-first search for a line to one peg, and a faster search that
 // finds the very same line.
 //
-// Sections: working board and move rules (Pracovni) · move lists (ZjistiTahy) · symmetry
+// Sections: working board and move rules (WorkingBoard) · move lists (ZjistiTahy) · symmetry
 // pruning · dead-position tests · the search (NajdiReseni) and its hooks.
 #pragma once
 #include <array>
@@ -15,13 +15,13 @@
 
 namespace solver {
 
-constexpr int kPoleMax = 15;
+constexpr int kMaxSide = 15;
 // Every legal move lands in an empty hole from one of four sides: 4 x 225 moves at most.
-constexpr int kMaxTahu = 4 * kPoleMax * kPoleMax;
+constexpr int kMaxMoves = 4 * kMaxSide * kMaxSide;
 
 // A move list, indexed from 1 like the line it feeds; the count is held by the caller.
 struct TTahy {
-  std::array<TahRec, kMaxTahu + 1> t;
+  std::array<TahRec, kMaxMoves + 1> t;
   TahRec& operator[](int i) { return t[static_cast<std::size_t>(i)]; }
   const TahRec& operator[](int i) const { return t[static_cast<std::size_t>(i)]; }
 };
@@ -33,16 +33,16 @@ using TSym = std::array<bool, 6>;
 
 // The working board of one solver run and the rules the search asks of it. Po2[y][x] with
 // x, y from 1; only rows 1..PoleVyska and columns 1..PoleSirka belong to the position.
-class Pracovni {
+class WorkingBoard {
  public:
-  Pracovni() = default;
+  WorkingBoard() = default;
   // An empty board (all cells without a hole) of the given size (1..15 each).
-  Pracovni(Byte sirka, Byte vyska);
-  // Copies a row-major board of codes 0/1/2 (sirka * vyska cells) and counts its pegs.
-  static Pracovni FromCells(Byte sirka, Byte vyska, const std::vector<Byte>& cells);
+  WorkingBoard(Byte width, Byte height);
+  // Copies a row-major board of codes 0/1/2 (width * height cells) and counts its pegs.
+  static WorkingBoard FromCells(Byte width, Byte height, const std::vector<Byte>& cells);
 
   Byte PoleSirka = 0, PoleVyska = 0;
-  Byte Po2[kPoleMax + 1][kPoleMax + 1] = {};
+  Byte Po2[kMaxSide + 1][kMaxSide + 1] = {};
   Word PocetZervin = 0;
 
   Byte At(int x, int y) const { return Po2[y][x]; }
@@ -72,7 +72,7 @@ class Pracovni {
   // it. The move must be legal here; otherwise the run ends (Halt, code 1).
   Shortint ZjistiPrirustekTahu(Byte ox, Byte oy, Byte kx, Byte ky) const;
   // Every legal move, in generation order (targets row by row, sides 1..4).
-  void GenerujTahy(TTahy& Tahs, Word& PocTah) const;
+  void GenerateMoves(TTahy& Tahs, Word& PocTah) const;
   // The ordered list of moves the search tries (empty: nothing to try).
   void ZjistiTahy(TTahy& Tahs, Word& PocTah) const;
 
@@ -84,7 +84,7 @@ class Pracovni {
   bool SymetriePodleDiagonalyYrovno_minusX() const;
   bool SymetriePodleDiagonalyYrovnoX() const;
   // The image of a move under symmetry k (1..5), in 16-bit arithmetic.
-  void ObrazTahu(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx, Integer& ky) const;
+  void MoveImage(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx, Integer& ky) const;
 
   // Some peg has no peg among the 20 cells of the 5 x 5 square around it without corners.
   bool OsamelyZervinek() const;
@@ -97,13 +97,13 @@ class Pracovni {
 
   // Step 5 of ZjistiTahy: removes the moves whose image under a symmetry of the position
   // stands earlier in the list.
-  void OdeberSymetricke(TTahy& Tahs, Word& PocTah) const;
+  void RemoveSymmetric(TTahy& Tahs, Word& PocTah) const;
   // The same with the position's symmetries already known.
-  void OdeberObrazy(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const;
+  void RemoveImages(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const;
 
   // Makes and takes back a move on the board (codes only; PocetZervin is the caller's).
-  void Tahni(const TahRec& t);
-  void VratTah(const TahRec& t);
+  void MakeMove(const TahRec& t);
+  void UndoMove(const TahRec& t);
 
  private:
   bool Peg(int x, int y) const { return Po2[y][x] == 1; }
@@ -138,7 +138,7 @@ struct Options {
   static int DefaultHelpers();
 };
 
-struct Vysledek {
+struct Result {
   bool nalezl = false;            // a line to one peg was found (also when cancelled after)
   bool quit = false;              // cancelled by the player or by the node limit
   bool limit = false;             // the node limit ran out
@@ -151,13 +151,13 @@ struct Vysledek {
 // Searches depth-first from the board's position for a line to one peg, exactly as the
 // plain search orders and prunes it; with options.fast, work that cannot lead to a line is
 // skipped, and the line found is the same.
-Vysledek NajdiReseni(const Pracovni& start, Hooks& hooks, const Options& options = {});
+Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& options = {});
 
 // The image of cell (x, y) of a W x H board under map k: 0 the identity, 1 to 5 the
 // symmetries of the move lists (mirror in the vertical centre line, in the horizontal one,
 // the half-turn, the mirror in the diagonal from the top-left corner, in the one from the
 // top-right corner), 6 and 7 the quarter turns (square boards only).
-inline void ObrazPole(int k, int W, int H, int x, int y, int& ix, int& iy) {
+inline void CellImage(int k, int W, int H, int x, int y, int& ix, int& iy) {
   switch (k) {
     case 0:
       ix = x;
@@ -196,23 +196,23 @@ inline void ObrazPole(int k, int W, int H, int x, int y, int& ix, int& iy) {
 
 // The ordering of a move list: largest increment first, equal increments in their list
 // order. A stable insertion sort gives exactly what passes of neighbour exchanges give.
-inline void SeradPodlePrirustku(TTahy& Tahs, Shortint* prir, int n) {
+inline void SortByIncrement(TTahy& Tahs, Shortint* increments, int n) {
   for (int i = 2; i <= n; ++i) {
     const TahRec t = Tahs[i];
-    const Shortint inc = prir[i];
+    const Shortint inc = increments[i];
     int j = i - 1;
-    while (j >= 1 && prir[j] < inc) {
+    while (j >= 1 && increments[j] < inc) {
       Tahs[j + 1] = Tahs[j];
-      prir[j + 1] = prir[j];
+      increments[j + 1] = increments[j];
       --j;
     }
     Tahs[j + 1] = t;
-    prir[j + 1] = inc;
+    increments[j + 1] = inc;
   }
 }
 
 // No single peg can remain anywhere on the board from this position: for both diagonal
 // three-colourings the parities of the colour counts rule out every hole.
-bool TridaBezKonce(const Pracovni& p);
+bool UnsolvableByClass(const WorkingBoard& p);
 
 }  // namespace solver

@@ -4,7 +4,7 @@
 
 namespace solver {
 
-void Pracovni::ZjistiSymetrie(TSym& Sym) const {
+void WorkingBoard::ZjistiSymetrie(TSym& Sym) const {
   const int W = PoleSirka, H = PoleVyska;
   // The two diagonal mirrors map only a square board onto itself; on any other board they
   // are never reported (their comparisons would reach cells outside the position).
@@ -19,7 +19,7 @@ void Pracovni::ZjistiSymetrie(TSym& Sym) const {
     for (int x = 1; x <= W / 2 + 1 && Symetrie; ++x) {
       for (int k = 1; k <= kMax; ++k) {
         int ix, iy;
-        ObrazPole(k, W, H, x, y, ix, iy);
+        CellImage(k, W, H, x, y, ix, iy);
         Sym[k] = Po2[y][x] == Po2[iy][ix];
       }
       Symetrie = any();
@@ -31,7 +31,7 @@ void Pracovni::ZjistiSymetrie(TSym& Sym) const {
   if (Sym[5]) Sym[5] = SymetriePodleDiagonalyYrovnoX();
 }
 
-bool Pracovni::SymetriePodleOsyY() const {
+bool WorkingBoard::SymetriePodleOsyY() const {
   const int W = PoleSirka, H = PoleVyska;
   for (int y = 1; y <= H; ++y)
     for (int x = 1; x <= W / 2 + 1; ++x)
@@ -39,7 +39,7 @@ bool Pracovni::SymetriePodleOsyY() const {
   return true;
 }
 
-bool Pracovni::SymetriePodleOsyX() const {
+bool WorkingBoard::SymetriePodleOsyX() const {
   const int W = PoleSirka, H = PoleVyska;
   for (int y = 1; y <= H / 2 + 1; ++y)
     for (int x = 1; x <= W; ++x)
@@ -47,7 +47,7 @@ bool Pracovni::SymetriePodleOsyX() const {
   return true;
 }
 
-bool Pracovni::SymetriePodlePreklopeni() const {
+bool WorkingBoard::SymetriePodlePreklopeni() const {
   const int W = PoleSirka, H = PoleVyska;
   for (int y = 1; y <= H; ++y)
     for (int x = 1; x <= W; ++x)
@@ -55,7 +55,7 @@ bool Pracovni::SymetriePodlePreklopeni() const {
   return true;
 }
 
-bool Pracovni::SymetriePodleDiagonalyYrovno_minusX() const {
+bool WorkingBoard::SymetriePodleDiagonalyYrovno_minusX() const {
   if (PoleSirka != PoleVyska) return false;
   const int H = PoleVyska;
   for (int y = 2; y <= H; ++y)
@@ -64,7 +64,7 @@ bool Pracovni::SymetriePodleDiagonalyYrovno_minusX() const {
   return true;
 }
 
-bool Pracovni::SymetriePodleDiagonalyYrovnoX() const {
+bool WorkingBoard::SymetriePodleDiagonalyYrovnoX() const {
   if (PoleSirka != PoleVyska) return false;
   const int W = PoleSirka, H = PoleVyska;
   for (int y = 1; y <= H - 1; ++y)
@@ -73,31 +73,31 @@ bool Pracovni::SymetriePodleDiagonalyYrovnoX() const {
   return true;
 }
 
-void Pracovni::ObrazTahu(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx,
+void WorkingBoard::MoveImage(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx,
                          Integer& ky) const {
   int a, b, c, d;
-  ObrazPole(k, PoleSirka, PoleVyska, t.ox, t.oy, a, b);
-  ObrazPole(k, PoleSirka, PoleVyska, t.kx, t.ky, c, d);
+  CellImage(k, PoleSirka, PoleVyska, t.ox, t.oy, a, b);
+  CellImage(k, PoleSirka, PoleVyska, t.kx, t.ky, c, d);
   ox = static_cast<Integer>(a);
   oy = static_cast<Integer>(b);
   kx = static_cast<Integer>(c);
   ky = static_cast<Integer>(d);
 }
 
-void Pracovni::OdeberSymetricke(TTahy& Tahs, Word& PocTah) const {
+void WorkingBoard::RemoveSymmetric(TTahy& Tahs, Word& PocTah) const {
   TSym Symetrie;
   ZjistiSymetrie(Symetrie);
-  OdeberObrazy(Symetrie, Tahs, PocTah);
+  RemoveImages(Symetrie, Tahs, PocTah);
 }
 
-void Pracovni::OdeberObrazy(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const {
+void WorkingBoard::RemoveImages(const TSym& Symetrie, TTahy& Tahs, Word& PocTah) const {
   for (int k = 1; k <= 5; ++k) {
     if (!Symetrie[k]) continue;
     const int m = PocTah;
     for (int i = 1; i <= m; ++i)
       for (int j = i + 1; j <= PocTah; ++j) {
         Integer ox, oy, kx, ky;
-        ObrazTahu(k, Tahs[j], ox, oy, kx, ky);
+        MoveImage(k, Tahs[j], ox, oy, kx, ky);
         const TahRec& a = Tahs[i];
         if (a.ox == ox && a.oy == oy && a.kx == kx && a.ky == ky) {
           for (int r = j; r < PocTah; ++r) Tahs[r] = Tahs[r + 1];

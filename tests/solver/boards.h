@@ -9,40 +9,40 @@
 
 namespace solver_test {
 
-inline solver::Pracovni Deska(const std::vector<std::string>& rows) {
+inline solver::WorkingBoard FromRows(const std::vector<std::string>& rows) {
   std::vector<Byte> cells;
   for (const std::string& r : rows)
     for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
-  return solver::Pracovni::FromCells(static_cast<Byte>(rows.front().size()),
+  return solver::WorkingBoard::FromCells(static_cast<Byte>(rows.front().size()),
                                      static_cast<Byte>(rows.size()), cells);
 }
 
-inline std::vector<TahRec> Seznam(const solver::Pracovni& p) {
+inline std::vector<TahRec> Seznam(const solver::WorkingBoard& p) {
   solver::TTahy t;
   Word n = 0;
   p.ZjistiTahy(t, n);
   return {t.t.begin() + 1, t.t.begin() + 1 + n};
 }
 
-inline std::vector<TahRec> Vsechny(const solver::Pracovni& p) {
+inline std::vector<TahRec> AllMoves(const solver::WorkingBoard& p) {
   solver::TTahy t;
   Word n = 0;
-  p.GenerujTahy(t, n);
+  p.GenerateMoves(t, n);
   return {t.t.begin() + 1, t.t.begin() + 1 + n};
 }
 
 // A random board: each cell without a hole, a peg or an empty hole by the given weights.
-inline solver::Pracovni Nahodna(std::mt19937& rng, int w, int h, int none, int peg, int empty) {
+inline solver::WorkingBoard RandomBoard(std::mt19937& rng, int w, int h, int none, int peg, int empty) {
   std::discrete_distribution<int> d({double(none), double(peg), double(empty)});
   std::vector<Byte> cells;
   for (int i = 0; i < w * h; ++i) cells.push_back(static_cast<Byte>(d(rng)));
-  return solver::Pracovni::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
 }
 
 // The 33-hole cross and the 37-cell standard board, with only the centre empty.
-inline const std::vector<std::string> kKriz = {"..ooo..", "..ooo..", "ooooooo", "ooo_ooo",
+inline const std::vector<std::string> kCross = {"..ooo..", "..ooo..", "ooooooo", "ooo_ooo",
                                                "ooooooo", "..ooo..", "..ooo.."};
-inline const std::vector<std::string> kStandart = {"..ooo..", ".ooooo.", "ooooooo", "ooo_ooo",
+inline const std::vector<std::string> kStandard = {"..ooo..", ".ooooo.", "ooooooo", "ooo_ooo",
                                                    "ooooooo", ".ooooo.", "..ooo.."};
 
 }  // namespace solver_test

@@ -3,15 +3,15 @@
 
 #include "boards.h"
 #include "platform/halt.h"
-#include "solver/bity.h"
+#include "solver/bitboard.h"
 
 using namespace solver_test;
-using solver::Pracovni;
+using solver::WorkingBoard;
 
 namespace {
 
-int LegalMoves(const Pracovni& p) {
-  return static_cast<int>(Vsechny(p).size());
+int LegalMoves(const WorkingBoard& p) {
+  return static_cast<int>(AllMoves(p).size());
 }
 
 }  // namespace
@@ -22,12 +22,12 @@ TEST(SolverIncrement, EqualsTheCountOfLegalMovesAfterMinusBefore) {
   int checked = 0;
   for (int round = 0; round < 3000; ++round) {
     const int w = 1 + static_cast<int>(rng() % 15), h = 1 + static_cast<int>(rng() % 15);
-    Pracovni p = Nahodna(rng, w, h, 1 + static_cast<int>(rng() % 3), 3, 2);
+    WorkingBoard p = RandomBoard(rng, w, h, 1 + static_cast<int>(rng() % 3), 3, 2);
     const int before = LegalMoves(p);
-    for (const TahRec& t : Vsechny(p)) {
+    for (const TahRec& t : AllMoves(p)) {
       const int inc = p.ZjistiPrirustekTahu(t.ox, t.oy, t.kx, t.ky);
-      Pracovni q = p;
-      q.Tahni(t);
+      WorkingBoard q = p;
+      q.MakeMove(t);
       ASSERT_EQ(inc, LegalMoves(q) - before) << w << "x" << h << " move " << int(t.ox) << ","
                                              << int(t.oy) << "->" << int(t.kx) << "," << int(t.ky);
       ++checked;
@@ -37,7 +37,7 @@ TEST(SolverIncrement, EqualsTheCountOfLegalMovesAfterMinusBefore) {
 }
 
 TEST(SolverIncrement, AnInconsistentMoveEndsTheRun) {
-  const Pracovni q = Deska({"o__oo"});
+  const WorkingBoard q = FromRows({"o__oo"});
   try {
     q.ZjistiPrirustekTahu(1, 1, 3, 1);
     FAIL();
@@ -47,9 +47,9 @@ TEST(SolverIncrement, AnInconsistentMoveEndsTheRun) {
 }
 
 TEST(SolverMoves, GenerationOrderAndIncrementsOfTheCrossBoard) {
-  const Pracovni p = Deska(kKriz);
+  const WorkingBoard p = FromRows(kCross);
   const std::vector<TahRec> want = {T(2, 4, 4, 4), T(4, 2, 4, 4), T(6, 4, 4, 4), T(4, 6, 4, 4)};
-  EXPECT_EQ(Vsechny(p), want);
+  EXPECT_EQ(AllMoves(p), want);
   for (const TahRec& t : want) EXPECT_EQ(p.ZjistiPrirustekTahu(t.ox, t.oy, t.kx, t.ky), -1);
   // All five symmetries: one move is left of the four.
   EXPECT_EQ(Seznam(p), std::vector<TahRec>{T(2, 4, 4, 4)});
@@ -85,14 +85,14 @@ TEST(SolverMoves, ListsOfTheSearch) {
       {"a peg in the last column never jumps into the next row", {"__o", "o__"}, {}, {}},
   };
   for (const Case& c : cases) {
-    const Pracovni p = Deska(c.rows);
-    EXPECT_EQ(Vsechny(p), c.all) << c.what;
+    const WorkingBoard p = FromRows(c.rows);
+    EXPECT_EQ(AllMoves(p), c.all) << c.what;
     EXPECT_EQ(Seznam(p), c.list) << c.what;
   }
 }
 
 TEST(SolverMoves, OrderingIncrements) {
-  const Pracovni p = Deska({"oo_oo", "o_ooo", "....."});
+  const WorkingBoard p = FromRows({"oo_oo", "o_ooo", "....."});
   EXPECT_EQ(p.ZjistiPrirustekTahu(1, 1, 3, 1), -1);
   EXPECT_EQ(p.ZjistiPrirustekTahu(5, 1, 3, 1), -1);
   EXPECT_EQ(p.ZjistiPrirustekTahu(4, 2, 2, 2), 0);
@@ -100,7 +100,7 @@ TEST(SolverMoves, OrderingIncrements) {
 
 TEST(SolverMoves, JumpTestStaysOnTheBoard) {
   // Pegs everywhere: only the bounds can refuse.
-  const Pracovni p = Deska({"ooooo", "ooooo", "ooooo"});
+  const WorkingBoard p = FromRows({"ooooo", "ooooo", "ooooo"});
   struct Case {
     int kx, ky, side;
     bool can;
@@ -121,8 +121,8 @@ TEST(SolverMoves, ListHoldsEveryLegalMove) {
     for (int x = 0; x < 15; ++x) r += (x % 3 == 2 || y % 3 == 2) ? '_' : 'o';
     rows.push_back(r);
   }
-  const Pracovni p = Deska(rows);
-  const auto all = Vsechny(p);
+  const WorkingBoard p = FromRows(rows);
+  const auto all = AllMoves(p);
   EXPECT_GT(all.size(), 100u);
   for (const TahRec& t : all) {
     EXPECT_EQ(p.At(t.kx, t.ky), 2);
@@ -136,15 +136,15 @@ TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
   int moves = 0;
   for (int round = 0; round < 20000; ++round) {
     const int w = 1 + static_cast<int>(rng() % 7), h = 1 + static_cast<int>(rng() % 7);
-    Pracovni p = Nahodna(rng, w, h, 1 + static_cast<int>(rng() % 2), 4, 2);
+    WorkingBoard p = RandomBoard(rng, w, h, 1 + static_cast<int>(rng() % 2), 4, 2);
     if (rng() % 3 == 0)  // symmetric now and then, for the pruning
       for (int y = 1; y <= h; ++y)
         for (int x = 1; x <= w; ++x) p.Set(w + 1 - x, y, p.At(x, y));
     p.CountPegs();
-    ASSERT_TRUE(solver::Bity::Fits(p));
+    ASSERT_TRUE(solver::BitBoard::Fits(p));
     solver::TTahy t;
     Word n = 0;
-    solver::Bity(p).ZjistiTahy(p, t, n);
+    solver::BitBoard(p).ZjistiTahy(p, t, n);
     const std::vector<TahRec> bits(t.t.begin() + 1, t.t.begin() + 1 + n);
     ASSERT_EQ(bits, Seznam(p)) << round;
     moves += n;

@@ -4,19 +4,19 @@
 #include <random>
 
 #include "boards.h"
-#include "solver/bity.h"
+#include "solver/bitboard.h"
 
 using namespace solver_test;
-using solver::Pracovni;
+using solver::WorkingBoard;
 
 namespace {
-std::array<bool, 5> Flags(const Pracovni& p) {
+std::array<bool, 5> Flags(const WorkingBoard& p) {
   solver::TSym s;
   p.ZjistiSymetrie(s);
   return {s[1], s[2], s[3], s[4], s[5]};
 }
 // Compares every cell with its image, the plain way.
-std::array<bool, 5> Definition(const Pracovni& p) {
+std::array<bool, 5> Definition(const WorkingBoard& p) {
   const int W = p.PoleSirka, H = p.PoleVyska;
   std::array<bool, 5> r{true, true, true, W == H, W == H};
   for (int y = 1; y <= H; ++y)
@@ -42,7 +42,7 @@ TEST(SolverSymmetry, Cases) {
     std::vector<TahRec> list;
   };
   const Case cases[] = {
-      {"cross, centre empty: all five", kKriz, {true, true, true, true, true}, {T(2, 4, 4, 4)}},
+      {"cross, centre empty: all five", kCross, {true, true, true, true, true}, {T(2, 4, 4, 4)}},
       {"5 x 3 row: not the diagonals",
        {".....", "oo_oo", "....."},
        {true, true, true, false, false},
@@ -57,7 +57,7 @@ TEST(SolverSymmetry, Cases) {
        {T(2, 3, 2, 1), T(2, 2, 2, 4)}},
   };
   for (const Case& c : cases) {
-    const Pracovni p = Deska(c.rows);
+    const WorkingBoard p = FromRows(c.rows);
     EXPECT_EQ(Flags(p), c.flags) << c.what;
     EXPECT_EQ(Seznam(p), c.list) << c.what;
   }
@@ -68,7 +68,7 @@ TEST(SolverSymmetry, ExactOnRandomBoardsAndNeverDiagonalWhenNotSquare) {
   for (int round = 0; round < 20000; ++round) {
     const int w = 1 + static_cast<int>(rng() % 6);
     const int h = rng() % 2 ? w : 1 + static_cast<int>(rng() % 6);
-    Pracovni p = Nahodna(rng, w, h, 1, 1, 1);
+    WorkingBoard p = RandomBoard(rng, w, h, 1, 1, 1);
     // Symmetrise some boards so that every flag is met often.
     const int k = static_cast<int>(rng() % 4);
     for (int y = 1; y <= h; ++y)
@@ -96,7 +96,7 @@ TEST(SolverDead, LonelyPeg) {
       {"off-board cells and cells without holes count as free", {"o..o"}, true},
   };
   for (const Case& c : cases) {
-    const Pracovni p = Deska(c.rows);
+    const WorkingBoard p = FromRows(c.rows);
     EXPECT_EQ(p.OsamelyZervinek(), c.lonely) << c.what;
     if (c.lonely) {
       EXPECT_TRUE(Seznam(p).empty()) << c.what;
@@ -120,9 +120,9 @@ TEST(SolverDead, SolidBlockThreeWideOrTall) {
       {"three rows of three plus three more", {"ooo___", "ooo___", "ooo___", "___ooo"}, false},
   };
   for (const Case& c : cases) {
-    const Pracovni p = Deska(c.rows);
+    const WorkingBoard p = FromRows(c.rows);
     EXPECT_EQ(p.NesmyslneTahy(), c.block) << c.what;
-    EXPECT_EQ(solver::Bity(p).Blok(), c.block) << c.what;
+    EXPECT_EQ(solver::BitBoard(p).SolidBlock(), c.block) << c.what;
   }
 }
 
@@ -136,7 +136,7 @@ TEST(SolverDead, BitBoardBlocksEqualTheBoards) {
     const int rw = 1 + static_cast<int>(rng() % w), rh = 1 + static_cast<int>(rng() % h);
     const int x0 = 1 + static_cast<int>(rng() % (w - rw + 1));
     const int y0 = 1 + static_cast<int>(rng() % (h - rh + 1));
-    Pracovni p(static_cast<Byte>(w), static_cast<Byte>(h));
+    WorkingBoard p(static_cast<Byte>(w), static_cast<Byte>(h));
     for (int y = 1; y <= h; ++y)
       for (int x = 1; x <= w; ++x)
         p.Set(x, y, x >= x0 && x < x0 + rw && y >= y0 && y < y0 + rh ? 1 : rng() % 4 ? 2 : 0);
@@ -146,18 +146,18 @@ TEST(SolverDead, BitBoardBlocksEqualTheBoards) {
     }
     p.CountPegs();
     if (p.PocetZervin % 3 != 0) continue;
-    ASSERT_TRUE(solver::Bity::Fits(p));
-    ASSERT_EQ(solver::Bity(p).Blok(), p.NesmyslneTahy()) << round;
+    ASSERT_TRUE(solver::BitBoard::Fits(p));
+    ASSERT_EQ(solver::BitBoard(p).SolidBlock(), p.NesmyslneTahy()) << round;
     blocks += p.NesmyslneTahy();
   }
   EXPECT_GT(blocks, 200);
 }
 
 TEST(SolverDead, LinesOfThreeStopAtTheEdge) {
-  const Pracovni p = Deska({"___oo", "_____", "____o", "____o"});
+  const WorkingBoard p = FromRows({"___oo", "_____", "____o", "____o"});
   EXPECT_EQ(p.TriExistVodorovne(1), 0);
   EXPECT_EQ(p.TriExistSvisle(5), 0);
-  const Pracovni q = Deska({"__ooo", "oo_oo"});
+  const WorkingBoard q = FromRows({"__ooo", "oo_oo"});
   EXPECT_EQ(q.TriExistVodorovne(1), 3);
   EXPECT_FALSE(q.TriNalezeny(3, 3));  // beyond the last row
 }

@@ -5,7 +5,7 @@
 #include "platform/halt.h"
 
 using namespace solver_test;
-using solver::Pracovni;
+using solver::WorkingBoard;
 
 namespace {
 
@@ -43,11 +43,11 @@ class Zaznam : public solver::Hooks {
 };
 
 // Plays the line on the board: every move legal, one peg left at the end.
-bool LeadsToOnePeg(Pracovni p, const std::vector<TahRec>& line) {
+bool LeadsToOnePeg(WorkingBoard p, const std::vector<TahRec>& line) {
   for (const TahRec& t : line) {
-    const auto all = Vsechny(p);
+    const auto all = AllMoves(p);
     if (std::find(all.begin(), all.end(), t) == all.end()) return false;
-    p.Tahni(t);
+    p.MakeMove(t);
   }
   p.CountPegs();
   return p.PocetZervin == 1;
@@ -60,11 +60,11 @@ TEST(SolverSearch, SmallResults) {
     solver::Options o;
     o.fast = fast;
     solver::Hooks none;
-    const auto one = solver::NajdiReseni(Deska({"_o_"}), none, o);
+    const auto one = solver::NajdiReseni(FromRows({"_o_"}), none, o);
     EXPECT_TRUE(one.nalezl);
     EXPECT_TRUE(one.Tahy.empty());
-    EXPECT_FALSE(solver::NajdiReseni(Deska({"___"}), none, o).nalezl);
-    const auto two = solver::NajdiReseni(Deska({"_oo", "___"}), none, o);
+    EXPECT_FALSE(solver::NajdiReseni(FromRows({"___"}), none, o).nalezl);
+    const auto two = solver::NajdiReseni(FromRows({"_oo", "___"}), none, o);
     EXPECT_TRUE(two.nalezl);
     EXPECT_EQ(two.Tahy, std::vector<TahRec>{T(3, 1, 1, 1)});
   }
@@ -72,26 +72,26 @@ TEST(SolverSearch, SmallResults) {
 
 TEST(SolverSearch, TheStandardBoard) {
   solver::Hooks none;
-  std::vector<std::string> rows = kStandart;
+  std::vector<std::string> rows = kStandard;
   rows[3][3] = 'o';
   rows[0][2] = '_';
-  const Pracovni p = Deska(rows);
+  const WorkingBoard p = FromRows(rows);
   const auto r = solver::NajdiReseni(p, none);
   ASSERT_TRUE(r.nalezl);
   EXPECT_EQ(r.Tahy.size(), 35u);
   EXPECT_TRUE(LeadsToOnePeg(p, r.Tahy));
   // A start whose colour classes leave no hole for the last peg: none, without searching.
-  const auto c = solver::NajdiReseni(Deska(kStandart), none);
+  const auto c = solver::NajdiReseni(FromRows(kStandard), none);
   EXPECT_FALSE(c.nalezl);
   EXPECT_EQ(c.nodes, 0u);
-  EXPECT_TRUE(solver::TridaBezKonce(Deska(kStandart)));
+  EXPECT_TRUE(solver::UnsolvableByClass(FromRows(kStandard)));
 }
 
 // Levels with at least 9 pegs own a place in the progress row; the numbers count down the
 // moves of the level still to start; every number is blotted out once its move is done.
 TEST(SolverSearch, ProgressCallsFollowTheLevels) {
   // 12 pegs in a solvable position.
-  const Pracovni p = Deska({"_oooo_", "oooooo", "oo____"});
+  const WorkingBoard p = FromRows({"_oooo_", "oooooo", "oo____"});
   ASSERT_EQ(p.PocetZervin, 12);
   Zaznam z;
   const auto r = solver::NajdiReseni(p, z, Plain());
@@ -101,14 +101,14 @@ TEST(SolverSearch, ProgressCallsFollowTheLevels) {
   (void)r;
   // 8 pegs: nothing drawn, but a poll after every explored move.
   Zaznam small;
-  solver::NajdiReseni(Deska({"_ooo_", "ooooo", "_____"}), small, Plain());
+  solver::NajdiReseni(FromRows({"_ooo_", "ooooo", "_____"}), small, Plain());
   EXPECT_EQ(small.log.find_first_not_of('T'), std::string::npos);
   EXPECT_GT(small.polls, 0);
 }
 
 // A cancel returns at once: no move is taken back, no more numbers, one last poll per level.
 TEST(SolverSearch, CancelReturnsAtOnce) {
-  const Pracovni p = Deska(kKriz);
+  const WorkingBoard p = FromRows(kCross);
   for (bool fast : {false, true}) {
     Zaznam z(50);
     solver::Options o;
@@ -126,7 +126,7 @@ TEST(SolverSearch, CancelReturnsAtOnce) {
 
 TEST(SolverSearch, NodeLimitStopsLikeACancel) {
   solver::Hooks none;
-  const auto r = solver::NajdiReseni(Deska(kKriz), none, Plain(1000));
+  const auto r = solver::NajdiReseni(FromRows(kCross), none, Plain(1000));
   EXPECT_TRUE(r.limit);
   EXPECT_FALSE(r.nalezl);
   EXPECT_EQ(r.nodes, 1000u);
@@ -138,7 +138,7 @@ TEST(SolverSearch, DeepBoardsNeedNoDeepCallStack) {
   rows[7][7] = '_';
   solver::Hooks none;
   Zaznam z;
-  const auto r = solver::NajdiReseni(Deska(rows), z, Plain(2000));
+  const auto r = solver::NajdiReseni(FromRows(rows), z, Plain(2000));
   EXPECT_TRUE(r.limit);
   EXPECT_GE(z.maxDepth, 21);
 }
@@ -152,7 +152,7 @@ TEST(SolverSearch, FastEqualsPlainOnRandomPositions) {
     const bool large = round % 5 == 0;
     const int w = large ? 9 + static_cast<int>(rng() % 3) : 3 + static_cast<int>(rng() % 4);
     const int h = large ? 6 : rng() % 3 == 0 ? w : 3 + static_cast<int>(rng() % 4);
-    Pracovni p = large ? Nahodna(rng, w, h, 2, 3, 4) : Nahodna(rng, w, h, 1, 5, 2);
+    WorkingBoard p = large ? RandomBoard(rng, w, h, 2, 3, 4) : RandomBoard(rng, w, h, 1, 5, 2);
     // Symmetric shapes and positions now and then, so that the table's shared entries and
     // the symmetry pruning meet.
     if (rng() % 2)
@@ -184,9 +184,9 @@ TEST(SolverSearch, SuccessIsTheSameForMirrorImages) {
   int checked = 0;
   for (int round = 0; round < 300; ++round) {
     const int n = 4 + static_cast<int>(rng() % 2);
-    Pracovni p = Nahodna(rng, n, n, 0, 3, 1);
+    WorkingBoard p = RandomBoard(rng, n, n, 0, 3, 1);
     auto image = [&](int g) {
-      Pracovni q = p;
+      WorkingBoard q = p;
       for (int y = 1; y <= n; ++y)
         for (int x = 1; x <= n; ++x) {
           const int ix[] = {n + 1 - x, x, n + 1 - x, y, n + 1 - y, n + 1 - y, y};
@@ -211,13 +211,13 @@ TEST(SolverSearch, SuccessIsTheSameForMirrorImages) {
 namespace {
 
 // A mid-game position: random legal moves from the start until `pegs` are left.
-Pracovni MidGame(const Pracovni& start, int pegs, std::mt19937& rng) {
+WorkingBoard MidGame(const WorkingBoard& start, int pegs, std::mt19937& rng) {
   for (;;) {
-    Pracovni p = start;
+    WorkingBoard p = start;
     while (p.PocetZervin > pegs) {
-      const auto all = Vsechny(p);
+      const auto all = AllMoves(p);
       if (all.empty()) break;
-      p.Tahni(all[rng() % all.size()]);
+      p.MakeMove(all[rng() % all.size()]);
       --p.PocetZervin;
     }
     if (p.PocetZervin == pegs) return p;
@@ -226,9 +226,9 @@ Pracovni MidGame(const Pracovni& start, int pegs, std::mt19937& rng) {
 
 // A position with a line to one peg: moves played backwards from one peg (a peg jumps back
 // over an empty hole, leaving pegs on both), until `pegs` are on the board.
-Pracovni Backwards(Pracovni shape, int pegs, std::mt19937& rng) {
+WorkingBoard Backwards(WorkingBoard shape, int pegs, std::mt19937& rng) {
   for (;;) {
-    Pracovni p = shape;
+    WorkingBoard p = shape;
     std::vector<std::pair<int, int>> holes;
     for (int y = 1; y <= p.PoleVyska; ++y)
       for (int x = 1; x <= p.PoleSirka; ++x)
@@ -271,24 +271,24 @@ solver::Options WithHelpers(int helpers, std::size_t tableBytes = std::size_t{51
 // holes), and a small bound where entries push each other out.
 TEST(SolverSearch, HelpersLeaveTheLineUnchanged) {
   std::mt19937 rng(31);
-  std::vector<std::string> plne(7, "ooooooo"), standart = kStandart;
-  plne[3][3] = '_';
-  standart[3][3] = 'o';
-  standart[0][2] = '_';
+  std::vector<std::string> filled(7, "ooooooo"), standard = kStandard;
+  filled[3][3] = '_';
+  standard[3][3] = 'o';
+  standard[0][2] = '_';
   struct Board {
     std::vector<std::string> rows;
     std::size_t tableBytes;
   };
-  const Board boards[] = {{kKriz, std::size_t{512} << 20},
-                          {standart, std::size_t{512} << 20},
-                          {plne, std::size_t{512} << 20},
-                          {standart, std::size_t{1} << 20}};
+  const Board boards[] = {{kCross, std::size_t{512} << 20},
+                          {standard, std::size_t{512} << 20},
+                          {filled, std::size_t{512} << 20},
+                          {standard, std::size_t{1} << 20}};
   int found = 0, none = 0, helped = 0;
   for (const Board& b : boards) {
-    const Pracovni full = Deska(b.rows);
+    const WorkingBoard full = FromRows(b.rows);
     for (int round = 0; round < 6; ++round) {
       const int pegs = 14 + static_cast<int>(rng() % 8);
-      const Pracovni p = round % 2 ? MidGame(full, pegs, rng) : Backwards(full, pegs, rng);
+      const WorkingBoard p = round % 2 ? MidGame(full, pegs, rng) : Backwards(full, pegs, rng);
       solver::Hooks hooks;
       solver::Options alone = WithHelpers(0, b.tableBytes);
       alone.nodeLimit = 3000000;
@@ -314,13 +314,13 @@ TEST(SolverSearch, HelpersLeaveTheLineUnchanged) {
 // A hook that ends the program (a Halt) leaves the search while helpers run; they are
 // stopped and joined on the way out.
 TEST(SolverSearch, HaltFromAHookStopsTheHelpers) {
-  class Konec : public solver::Hooks {
+  class HaltAfterPolls : public solver::Hooks {
    public:
     void TestToQuit(bool&) override {
       if (++polls == 5000) throw Halt{7};
     }
     int polls = 0;
   } hooks;
-  EXPECT_THROW(solver::NajdiReseni(Deska(kKriz), hooks, WithHelpers(3)), Halt);
+  EXPECT_THROW(solver::NajdiReseni(FromRows(kCross), hooks, WithHelpers(3)), Halt);
   EXPECT_EQ(hooks.polls, 5000);
 }

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  std::optional<solver::Pracovni> start;
+  std::optional<solver::WorkingBoard> start;
   if (text) {
     if (hole) return Fail("--hole goes with a board file only");
     start = solve_cli::FromText(*text, error);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
   if (!start) return Fail(error);
 
   solver::Hooks none;
-  solver::Vysledek r;
+  solver::Result r;
   try {
     r = solver::NajdiReseni(*start, none, options);
   } catch (const Halt& h) {

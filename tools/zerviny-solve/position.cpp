@@ -36,7 +36,7 @@ bool Board(const std::vector<unsigned char>& b, std::size_t at, const std::strin
   }
   w = b[at];
   h = b[at + 1];
-  if (w < 1 || w > solver::kPoleMax || h < 1 || h > solver::kPoleMax) {
+  if (w < 1 || w > solver::kMaxSide || h < 1 || h > solver::kMaxSide) {
     error = path + ": board size " + std::to_string(w) + "x" + std::to_string(h) +
             " is not within 1..15";
     return false;
@@ -58,7 +58,7 @@ bool Board(const std::vector<unsigned char>& b, std::size_t at, const std::strin
 
 }  // namespace
 
-std::optional<solver::Pracovni> FromText(const std::string& rows, std::string& error) {
+std::optional<solver::WorkingBoard> FromText(const std::string& rows, std::string& error) {
   std::vector<std::string> lines;
   std::size_t from = 0;
   for (;;) {
@@ -68,7 +68,7 @@ std::optional<solver::Pracovni> FromText(const std::string& rows, std::string& e
     from = slash + 1;
   }
   const std::size_t w = lines.front().size(), h = lines.size();
-  if (w < 1 || w > solver::kPoleMax || h > solver::kPoleMax) {
+  if (w < 1 || w > solver::kMaxSide || h > solver::kMaxSide) {
     error = "board text: width and height must be within 1..15";
     return std::nullopt;
   }
@@ -91,10 +91,10 @@ std::optional<solver::Pracovni> FromText(const std::string& rows, std::string& e
       }
     }
   }
-  return solver::Pracovni::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
 }
 
-std::optional<solver::Pracovni> FromGameFile(const std::string& path, std::string& error) {
+std::optional<solver::WorkingBoard> FromGameFile(const std::string& path, std::string& error) {
   auto bytes = ReadAll(path, error);
   if (!bytes) return std::nullopt;
   const auto& b = *bytes;
@@ -118,10 +118,10 @@ std::optional<solver::Pracovni> FromGameFile(const std::string& path, std::strin
       return std::nullopt;
     }
   }
-  return solver::Pracovni::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
 }
 
-std::optional<solver::Pracovni> FromBoardFile(const std::string& path, int x, int y,
+std::optional<solver::WorkingBoard> FromBoardFile(const std::string& path, int x, int y,
                                               std::string& error) {
   auto bytes = ReadAll(path, error);
   if (!bytes) return std::nullopt;
@@ -136,7 +136,7 @@ std::optional<solver::Pracovni> FromBoardFile(const std::string& path, int x, in
     return std::nullopt;
   }
   cells[static_cast<std::size_t>((y - 1) * w + x - 1)] = 2;
-  return solver::Pracovni::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
 }
 
 }  // namespace solve_cli

@@ -11,11 +11,11 @@
 
 namespace solver {
 
-class Bity {
+class BitBoard {
  public:
-  static bool Fits(const Pracovni& p) { return (p.PoleSirka + 2) * p.PoleVyska <= 64; }
+  static bool Fits(const WorkingBoard& p) { return (p.PoleSirka + 2) * p.PoleVyska <= 64; }
 
-  explicit Bity(const Pracovni& p) : S(p.PoleSirka + 2) {
+  explicit BitBoard(const WorkingBoard& p) : S(p.PoleSirka + 2) {
     for (int y = 1; y <= p.PoleVyska; ++y)
       for (int x = 1; x <= p.PoleSirka; ++x) {
         if (p.At(x, y) == 1) peg |= Bit(x, y);
@@ -24,7 +24,7 @@ class Bity {
   }
 
   // The three cells of a move change: source and jumped cell empty, target a peg.
-  void Tah(const TahRec& t) {
+  void Toggle(const TahRec& t) {
     const std::uint64_t m =
         Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
     peg ^= m;
@@ -33,7 +33,7 @@ class Bity {
 
   // The same list as p.ZjistiTahy, p being the working board this mirrors; sym, when given,
   // holds the position's symmetries (as ZjistiSymetrie finds them).
-  void ZjistiTahy(const Pracovni& p, TTahy& Tahs, Word& PocTah, const TSym* sym = nullptr) const {
+  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, const TSym* sym = nullptr) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
                                 Into(peg, empty, 4)};
@@ -52,7 +52,7 @@ class Bity {
       PocTah = 0;
       return;
     }
-    if (p.PocetZervin % 3 == 0 && Blok()) {
+    if (p.PocetZervin % 3 == 0 && SolidBlock()) {
       PocTah = 0;
       return;
     }
@@ -60,12 +60,12 @@ class Bity {
     const int v = PocTah;
     if (PocTah >= 2) {
       if (sym != nullptr)
-        p.OdeberObrazy(*sym, Tahs, PocTah);
+        p.RemoveImages(*sym, Tahs, PocTah);
       else
-        p.OdeberSymetricke(Tahs, PocTah);
+        p.RemoveSymmetric(Tahs, PocTah);
     }
     // 6. The mobility filter.
-    Shortint prir[kMaxTahu + 1];
+    Shortint increments[kMaxMoves + 1];
     int n = 0;
     for (int i = 1; i <= PocTah; ++i) {
       const TahRec t = Tahs[i];
@@ -74,16 +74,16 @@ class Bity {
       const int inc = Count(peg ^ m, empty ^ m) - v;
       if (p.PocetZervin > 2 && v + inc <= 0) continue;
       Tahs[++n] = t;
-      prir[n] = static_cast<Shortint>(inc);
+      increments[n] = static_cast<Shortint>(inc);
     }
     PocTah = static_cast<Word>(n);
     // 7. Largest increment first, ties in list order.
-    SeradPodlePrirustku(Tahs, prir, n);
+    SortByIncrement(Tahs, increments, n);
   }
 
   // The pegs form one solid rectangle three wide or three tall: what the working board's
   // NesmyslneTahy finds, from the pegs' bounding box.
-  bool Blok() const {
+  bool SolidBlock() const {
     if (peg == 0) return false;
     const int y0 = std::countr_zero(peg) / S, y1 = (63 - std::countl_zero(peg)) / S;
     std::uint64_t cols = 0;
