@@ -25,12 +25,12 @@ WorkingBoard FromRows(const std::vector<std::string>& rows) {
   std::vector<Byte> cells;
   for (const std::string& r : rows)
     for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
-  return WorkingBoard::FromCells(static_cast<Byte>(rows.front().size()), static_cast<Byte>(rows.size()),
-                             cells);
+  return WorkingBoard::FromCells(static_cast<Byte>(rows.front().size()),
+                                 static_cast<Byte>(rows.size()), cells);
 }
 
 const std::vector<std::string> kCross = {"..ooo..", "..ooo..", "ooooooo", "ooooooo",
-                                        "ooooooo", "..ooo..", "..ooo.."};
+                                         "ooooooo", "..ooo..", "..ooo.."};
 const std::vector<std::string> kStandard = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
                                             "ooooooo", ".ooooo.", "..ooo.."};
 

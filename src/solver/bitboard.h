@@ -33,7 +33,8 @@ class BitBoard {
 
   // The same list as p.ZjistiTahy, p being the working board this mirrors; sym, when given,
   // holds the position's symmetries (as ZjistiSymetrie finds them).
-  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, const TSym* sym = nullptr) const {
+  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
+                  const TSym* sym = nullptr) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
                                 Into(peg, empty, 4)};

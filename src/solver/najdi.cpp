@@ -516,7 +516,7 @@ template <int W>
 struct Level {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
-  int i = 0;                   // moves of the list started (a byte would wrap past 255 moves)
+  int i = 0;                 // moves of the list started (a byte would wrap past 255 moves)
   std::vector<Key<W>> keys;  // the table keys of the positions after each move
 };
 
@@ -542,9 +542,9 @@ struct Plan {
   std::atomic<bool> stop{false};
 
   std::mutex lock;
-  std::vector<TahRec> path;    // the moves from the start to the deepest level copied
+  std::vector<TahRec> path;       // the moves from the start to the deepest level copied
   std::vector<LevelCopy> levels;  // the levels on the path
-  std::vector<Job> claimed;   // the jobs helpers are working on
+  std::vector<Job> claimed;       // the jobs helpers are working on
 
   // The job is still ahead of the search: its level is the same node, and the search has not
   // started that move yet.

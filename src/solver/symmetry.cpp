@@ -74,7 +74,7 @@ bool WorkingBoard::SymetriePodleDiagonalyYrovnoX() const {
 }
 
 void WorkingBoard::MoveImage(int k, const TahRec& t, Integer& ox, Integer& oy, Integer& kx,
-                         Integer& ky) const {
+                             Integer& ky) const {
   int a, b, c, d;
   CellImage(k, PoleSirka, PoleVyska, t.ox, t.oy, a, b);
   CellImage(k, PoleSirka, PoleVyska, t.kx, t.ky, c, d);

@@ -14,7 +14,7 @@ inline solver::WorkingBoard FromRows(const std::vector<std::string>& rows) {
   for (const std::string& r : rows)
     for (char c : r) cells.push_back(c == 'o' ? 1 : c == '_' ? 2 : 0);
   return solver::WorkingBoard::FromCells(static_cast<Byte>(rows.front().size()),
-                                     static_cast<Byte>(rows.size()), cells);
+                                         static_cast<Byte>(rows.size()), cells);
 }
 
 inline std::vector<TahRec> Seznam(const solver::WorkingBoard& p) {
@@ -32,7 +32,8 @@ inline std::vector<TahRec> AllMoves(const solver::WorkingBoard& p) {
 }
 
 // A random board: each cell without a hole, a peg or an empty hole by the given weights.
-inline solver::WorkingBoard RandomBoard(std::mt19937& rng, int w, int h, int none, int peg, int empty) {
+inline solver::WorkingBoard RandomBoard(std::mt19937& rng, int w, int h, int none, int peg,
+                                        int empty) {
   std::discrete_distribution<int> d({double(none), double(peg), double(empty)});
   std::vector<Byte> cells;
   for (int i = 0; i < w * h; ++i) cells.push_back(static_cast<Byte>(d(rng)));
@@ -41,7 +42,7 @@ inline solver::WorkingBoard RandomBoard(std::mt19937& rng, int w, int h, int non
 
 // The 33-hole cross and the 37-cell standard board, with only the centre empty.
 inline const std::vector<std::string> kCross = {"..ooo..", "..ooo..", "ooooooo", "ooo_ooo",
-                                               "ooooooo", "..ooo..", "..ooo.."};
+                                                "ooooooo", "..ooo..", "..ooo.."};
 inline const std::vector<std::string> kStandard = {"..ooo..", ".ooooo.", "ooooooo", "ooo_ooo",
                                                    "ooooooo", ".ooooo.", "..ooo.."};
 

@@ -122,7 +122,7 @@ std::optional<solver::WorkingBoard> FromGameFile(const std::string& path, std::s
 }
 
 std::optional<solver::WorkingBoard> FromBoardFile(const std::string& path, int x, int y,
-                                              std::string& error) {
+                                                  std::string& error) {
   auto bytes = ReadAll(path, error);
   if (!bytes) return std::nullopt;
   std::vector<Byte> cells;

@@ -15,6 +15,6 @@ std::optional<solver::WorkingBoard> FromText(const std::string& rows, std::strin
 std::optional<solver::WorkingBoard> FromGameFile(const std::string& path, std::string& error);
 // The full board of a board file (.pol) with the hole (x, y) emptied.
 std::optional<solver::WorkingBoard> FromBoardFile(const std::string& path, int x, int y,
-                                              std::string& error);
+                                                  std::string& error);
 
 }  // namespace solve_cli
