@@ -22,6 +22,7 @@ endforeach()
 find_package(ZLIB REQUIRED)
 add_executable(zerviny_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
 target_link_libraries(zerviny_fontgen PRIVATE ZLIB::ZLIB)
+zerviny_warnings(zerviny_fontgen)
 
 set(ZERVINY_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(

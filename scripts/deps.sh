@@ -4,7 +4,7 @@
 set -euo pipefail
 play=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
       hershey-fonts-data console-data)
-test=(googletest libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-14)
+test=(googletest clang-format-14 libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-14)
 pkgs=("${play[@]}")
 [ "${1:-play}" = test ] && pkgs+=("${test[@]}")
 missing=()

@@ -2,18 +2,12 @@
 # Builds the board and game file fuzz target with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer in its own build directory and runs it for a short while.
 #   FUZZ_SECONDS  how long to run (default 60)
-#   BUILD         the build directory (default build-fuzz)
 set -eu
 cd "$(dirname "$0")/.."
-BUILD=${BUILD:-build-fuzz}
-case $BUILD in /*) ;; *) BUILD="$(pwd)/$BUILD" ;; esac
+BUILD="$(pwd)/build/fuzz"
 SECONDS_TO_RUN=${FUZZ_SECONDS:-60}
-generator=""
-command -v ninja >/dev/null 2>&1 && generator="-G Ninja"
-
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$BUILD" $generator -DZERVINY_FUZZ=ON \
-  -DZERVINY_TESTS=OFF -DZERVINY_BENCH=OFF -DZERVINY_SDL=OFF >/dev/null
-cmake --build "$BUILD" -j2 --target fuzz_files
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j2
 
 # Seeds: a 2 x 2 board, and a game of one move on it.
 corpus="$BUILD/fuzz-corpus"

@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh play
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DZERVINY_TESTS=OFF -DZERVINY_BENCH=OFF
-cmake --build build --target zerviny
+cmake --preset release >/dev/null
+cmake --build --preset release
 mkdir -p play
 cd play
-exec ../build/zerviny
+exec ../build/release/zerviny

@@ -2,12 +2,6 @@
 # Renders the README's pictures into docs/ with the headless backend.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ ! -f build/build.ninja ] && [ ! -f build/Makefile ]; then
-  if command -v ninja >/dev/null; then
-    cmake -S . -B build -G Ninja
-  else
-    cmake -S . -B build
-  fi
-fi
-cmake --build build --target zerviny-render
-build/tools/render/zerviny-render docs
+cmake --preset release >/dev/null
+cmake --build --preset release --target zerviny-render
+build/release/tools/render/zerviny-render docs

@@ -307,7 +307,9 @@ TEST_F(FormatsTest, SouborTypeProbesWithoutLeavingAnythingBehind) {
       {"A.B.hra", 2},  {"DEVETZNAK.hra", 2}, {"ADR.hra", 2},
   };
   for (const Case& c : cases) EXPECT_EQ(SouborType(c.name), c.type) << c.name;
-  if (readOnly) EXPECT_EQ(SouborType("RO.hra"), 2);
+  if (readOnly) {
+    EXPECT_EQ(SouborType("RO.hra"), 2);
+  }
   EXPECT_EQ(Listing(), before);
   EXPECT_EQ(ReadFile("HRA1.hra"), (Bytes{1, 2, 3}));
   EXPECT_FALSE(fs::exists("../X.hra"));
@@ -357,8 +359,12 @@ TEST_F(FormatsTest, DamagedFilesAreRefusedWithNothingChanged) {
     const Snapshot before = Take();
     const bool loaded = c.game ? NahrajHru("F") : NahrajPole("F");
     EXPECT_EQ(loaded, c.good) << c.what;
-    if (!c.good) EXPECT_TRUE(Take() == before) << c.what;
-    if (c.good) EXPECT_EQ(G().Pole->cells.size(), std::size_t{G().PoleSirka} * G().PoleVyska);
+    if (!c.good) {
+      EXPECT_TRUE(Take() == before) << c.what;
+    }
+    if (c.good) {
+      EXPECT_EQ(G().Pole->cells.size(), std::size_t{G().PoleSirka} * G().PoleVyska);
+    }
     EXPECT_FALSE(G().FHra.IsOpen() || G().FPole.IsOpen()) << c.what;
   }
 }
@@ -436,7 +442,9 @@ TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
     EXPECT_EQ(HaltCode(c.op), 1) << c.what;
     EXPECT_EQ(platform::CapturedConsole(), c.text) << c.what;
     EXPECT_EQ(platform::ConsoleAttribute(), c.yellowOnRed ? 0x4E : attribute) << c.what;
-    if (c.stateKept) EXPECT_TRUE(Take() == before) << c.what;
+    if (c.stateKept) {
+      EXPECT_TRUE(Take() == before) << c.what;
+    }
     fs::remove_all(kSaveTempName);
     fs::remove_all("Standart.pol");
   }

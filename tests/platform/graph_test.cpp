@@ -120,7 +120,9 @@ TEST_F(GraphTest, FloodFillIsFourConnectedAndStopsAtTheBorder) {
   EXPECT_EQ(Px(300, 300), 12);
   for (int y = 0; y < kScreenH; ++y)
     for (int x = 0; x < kScreenW; ++x)
-      if (std::abs(x - 100) + std::abs(y - 100) > 51) ASSERT_NE(Px(x, y), 14) << x << "," << y;
+      if (std::abs(x - 100) + std::abs(y - 100) > 51) {
+        ASSERT_NE(Px(x, y), 14) << x << "," << y;
+      }
 
   // Seeded on the border, or off the screen: nothing happens.
   int before = Count(14);
