@@ -1,6 +1,7 @@
 #include "board/rules.h"
 
 #include "board/board.h"
+#include "board/jump.h"
 #include "board/render.h"
 #include "shell/globals.h"
 
@@ -16,28 +17,21 @@ Byte CodeAt(int x, int y) {
 }  // namespace
 
 bool ObJeden(Byte ox, Byte oy, Byte px, Byte py) {
-  // Compared as ints: ox - 2 for ox = 1 is -1 and never equals a column.
-  const int x = ox, y = oy, tx = px, ty = py;
-  if (y == ty) {
-    if (tx == x - 2 && CodeAt(x - 1, y) == 1) return true;
-    if (tx == x + 2 && CodeAt(x + 1, y) == 1) return true;
-  }
-  if (x == tx) {
-    if (ty == y - 2 && CodeAt(x, y - 1) == 1) return true;
-    if (ty == y + 2 && CodeAt(x, y + 1) == 1) return true;
-  }
-  return false;
+  // The lifted peg's own cell counts as a peg, whatever the board holds there meanwhile;
+  // the target may lie off the board, so every other cell is read with its bounds checked.
+  const auto peg = [&](int x, int y) { return (x == ox && y == oy) || CodeAt(x, y) == 1; };
+  return board::CanJumpInto(G().PoleSirka, G().PoleVyska, px, py,
+                            board::SideOfJump(ox, oy, px, py), peg);
 }
 
 bool KonecHry() {
   const int w = G().PoleSirka, h = G().PoleVyska;
+  const auto peg = [](int x, int y) { return Cell(x, y) == 1; };
   for (int y = 1; y <= h; ++y) {
     for (int x = 1; x <= w; ++x) {
-      if (Cell(x, y) != 1) continue;
-      if (y > 2 && Cell(x, y - 2) == 2 && Cell(x, y - 1) == 1) return false;
-      if (y < h - 1 && Cell(x, y + 2) == 2 && Cell(x, y + 1) == 1) return false;
-      if (x > 2 && Cell(x - 2, y) == 2 && Cell(x - 1, y) == 1) return false;
-      if (x < w - 1 && Cell(x + 2, y) == 2 && Cell(x + 1, y) == 1) return false;
+      if (Cell(x, y) != 2) continue;
+      for (int side = 1; side <= 4; ++side)
+        if (board::CanJumpInto(w, h, x, y, side, peg)) return false;
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "board/board.h"
+#include "board/jump.h"
 #include "platform/graph.h"
 #include "replay/replay.h"
 #include "shell/globals.h"
@@ -32,18 +33,8 @@ Byte CellII(int x, int y) {
 
 // A peg two cells away in direction Smer can jump into (kx, ky); (kx, ky) itself is not read.
 bool MuzuSkocit(int kx, int ky, Byte Smer) {
-  switch (Smer) {
-    case 1:
-      return kx - 2 >= 1 && CellII(kx - 2, ky) == 1 && CellII(kx - 1, ky) == 1;
-    case 2:
-      return ky - 2 >= 1 && CellII(kx, ky - 2) == 1 && CellII(kx, ky - 1) == 1;
-    case 3:
-      return kx + 2 <= G().PoleSirka && CellII(kx + 2, ky) == 1 && CellII(kx + 1, ky) == 1;
-    case 4:
-      return ky + 2 <= G().PoleVyska && CellII(kx, ky + 2) == 1 && CellII(kx, ky + 1) == 1;
-    default:
-      return false;
-  }
+  return board::CanJumpInto(G().PoleSirka, G().PoleVyska, kx, ky, Smer,
+                            [](int x, int y) { return CellII(x, y) == 1; });
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/jump.h"
 #include "board/move.h"
 #include "platform/types.h"
 
@@ -53,18 +54,8 @@ class WorkingBoard {
   // Both cells behind (kx, ky), seen from side Smer (1 left, 2 above, 3 right, 4 below),
   // hold pegs. Bounds are tested before any cell is read.
   bool MuzuSkocit(Integer kx, Integer ky, Byte Smer) const {
-    switch (Smer) {
-      case 1:
-        return kx - 2 >= 1 && Peg(kx - 2, ky) && Peg(kx - 1, ky);
-      case 2:
-        return ky - 2 >= 1 && Peg(kx, ky - 2) && Peg(kx, ky - 1);
-      case 3:
-        return kx + 2 <= PoleSirka && Peg(kx + 2, ky) && Peg(kx + 1, ky);
-      case 4:
-        return ky + 2 <= PoleVyska && Peg(kx, ky + 2) && Peg(kx, ky + 1);
-      default:
-        return false;
-    }
+    return board::CanJumpInto(PoleSirka, PoleVyska, kx, ky, Smer,
+                              [this](int x, int y) { return Peg(x, y); });
   }
   // The side from which the move arrives at its target.
   static Byte ZjistiSmerTahu(Byte ox, Byte oy, Byte kx, Byte ky);
