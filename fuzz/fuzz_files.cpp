@@ -1,15 +1,19 @@
-// Feeds each input to the board reader and the game reader as a .pol and a .hra file. A file
-// that is refused must leave the state as it was; one that is loaded must give a consistent
-// board and log. Nothing is drawn: the readers touch the program state only.
+// Feeds each input to the board and game parsers and to the game's loads as a .pol and a .hra
+// file. The load must agree with the parser: a file that is refused (with a one-line reason)
+// leaves the state as it was; one that is accepted loads exactly what the parser read, gives a
+// consistent board and log, and a board reads back from its own bytes. Nothing is drawn: the
+// loads touch the program state only.
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "formats/formats.h"
+#include "formats/parse.h"
 #include "movelog/log.h"
 #include "platform/console.h"
 #include "shell/globals.h"
@@ -26,15 +30,15 @@ void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<unsigned char> LogBytes() {
-  std::ifstream f(kZaznamName, std::ios::binary);
+  std::ifstream f(kMoveLogName, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 struct State {
-  Byte w, h, velikost;
-  Integer x1, pozice;
-  bool hraPoprve, zmenaPole;
-  std::string nazevPole, nazevHry;
+  Byte width, height, cellSize;
+  Integer knob, position;
+  bool notStarted, boardChanged;
+  std::string boardName, gameName;
   std::vector<Byte> cells;
   std::vector<unsigned char> log;
   bool operator==(const State&) const = default;
@@ -57,24 +61,35 @@ void Start() {
   g.MysCit.x1 = 200;
   NewPole();
   for (int i = 1; i <= 9; ++i) (*g.Pole)[i] = 1;
-  VytvorZaznam();
+  CreateLog();
   (*g.Pole)[5] = 2;
-  ZaznamenejStart(5);
+  RecordStart(5);
   g.HraPoprve = false;
 }
 
-void CheckLoaded() {
+// The error of a refused file is one line.
+template <class T>
+void CheckRefusal(const Parsed<T>& parsed) {
+  Check(!parsed.value && !parsed.error.empty() && parsed.error.find('\n') == std::string::npos);
+}
+
+// The loaded state is the board the parser read, and the log holds the game's records.
+void CheckLoaded(const BoardImage& board, const std::vector<Integer>& records) {
   const Globals& g = G();
   const int cells = g.PoleSirka * g.PoleVyska;
   Check(g.PoleSirka >= 1 && g.PoleSirka <= 15 && g.PoleVyska >= 1 && g.PoleVyska <= 15);
   Check(g.Pole != nullptr && static_cast<int>(g.Pole->cells.size()) == cells);
   for (Byte c : g.Pole->cells) Check(c <= 2);
+  Check(g.PoleSirka == board.width && g.PoleVyska == board.height && g.Velikost == board.cellSize &&
+        g.MysCit.x1 == board.knob && g.Pole->cells == board.cells);
   Check(g.MysCit.x2 == static_cast<Integer>(g.MysCit.x1 + 20));
+  Check(ParseBoardFile(BoardFileBytes(board)).value == board);
   const std::vector<unsigned char> log = LogBytes();
   Check(static_cast<int>(log.size()) == 2 * g.PoziceZaznam);
+  Check(g.PoziceZaznam == static_cast<Integer>(records.size()));
   for (std::size_t i = 0; i + 1 < log.size(); i += 2) {
     const int r = static_cast<Integer>(log[i] | (log[i + 1] << 8));
-    Check(r >= 1 && r <= cells);
+    Check(r >= 1 && r <= cells && r == records[i / 2]);
   }
 }
 
@@ -84,7 +99,7 @@ namespace {
 char g_dir[] = "/tmp/zerviny-fuzz-XXXXXX";
 
 void RemoveDirectory() {
-  for (const char* name : {"FUZZ.POL", "FUZZ.HRA", kZaznamName, kSaveTempName}) ::unlink(name);
+  for (const char* name : {"FUZZ.POL", "FUZZ.HRA", kMoveLogName, kSaveTempName}) ::unlink(name);
   ::rmdir(g_dir);
 }
 }  // namespace
@@ -97,15 +112,28 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const Byte> bytes(data, size);
   for (bool game : {false, true}) {
     Start();
     WriteInput(game ? "FUZZ.HRA" : "FUZZ.POL", data, size);
     const State before = Take();
-    const bool loaded = game ? NahrajHru("FUZZ") : NahrajPole("FUZZ");
-    if (loaded)
-      CheckLoaded();
-    else
-      Check(Take() == before);
+    const bool loaded = game ? LoadGame("FUZZ") : LoadBoard("FUZZ");
+    if (game) {
+      const Parsed<GameImage> parsed = ParseGameFile(bytes);
+      Check(loaded == parsed.value.has_value());
+      if (parsed.value)
+        CheckLoaded(parsed.value->board, parsed.value->records);
+      else
+        CheckRefusal(parsed);
+    } else {
+      const Parsed<BoardImage> parsed = ParseBoardFile(bytes);
+      Check(loaded == parsed.value.has_value());
+      if (parsed.value)
+        CheckLoaded(*parsed.value, {});
+      else
+        CheckRefusal(parsed);
+    }
+    if (!loaded) Check(Take() == before);
   }
   return 0;
 }

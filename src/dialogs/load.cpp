@@ -153,7 +153,7 @@ void LoadDialog::Nahraj(Byte obl) {
   const Byte oldVelikost = g.Velikost;
   // The files layer checks the whole file before it replaces anything, so the menu is only
   // touched once the load has succeeded.
-  if (!(hru_ ? NahrajHru(name) : NahrajPole(name))) {
+  if (!(hru_ ? LoadGame(name) : LoadBoard(name))) {
     ZobrazKurzor();
     Zprava("Soubor nelze nahrat,", "je poskozen.");
     ZhasniKurzor();

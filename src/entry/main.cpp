@@ -20,7 +20,7 @@ void RemoveMoveLog() {
   Globals& g = G();
   if (!g.Zaznam.IsOpen()) return;
   g.Zaznam.TryClose();
-  dos::Erase(kZaznamName);
+  dos::Erase(kMoveLogName);
 }
 }  // namespace
 

@@ -22,8 +22,9 @@ Byte SouborType(const std::string& name);
 bool UlozPole(const std::string& name);
 bool UlozHru(const std::string& name);
 
-// Loads a game or a board (name without extension), after checking the whole file. False
-// when the file is damaged: nothing has changed. A file that cannot be opened is fatal.
-// The caller releases nothing beforehand: a load replaces Pole only when the file is good.
-bool NahrajHru(const std::string& name);
-bool NahrajPole(const std::string& name);
+// Loads a game or a board (name without extension), after checking the whole file with
+// ParseGameFile or ParseBoardFile (formats/parse.h). False when the file is damaged: nothing
+// has changed. A file that cannot be opened is fatal. The caller releases nothing beforehand:
+// a load replaces Pole only when the file is good.
+bool LoadGame(const std::string& name);
+bool LoadBoard(const std::string& name);

@@ -261,7 +261,7 @@ bool Obrazovka::Run() {
         PutCtverec(PoleX, PoleY, 2, 3);
         Cell(PoleX, PoleY) = 2;
         g.HraPoprve = false;
-        ZaznamenejStart(IndexOf(PoleX, PoleY));
+        RecordStart(IndexOf(PoleX, PoleY));
         g.ZmenaPole = false;
       }
       if (Cudl != 0) {

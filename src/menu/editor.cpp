@@ -102,7 +102,7 @@ void VelikostSipky() {
       Zmen1az6(5, g.Velikost);
     if (rozmer) {
       NewPole();
-      VyprazdniZaznam();
+      ClearLog();
       g.PoziceZaznam = 0;
       VyplnPole();
       NakresliPole();

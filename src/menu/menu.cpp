@@ -327,7 +327,7 @@ void Menu() {
   g.HraPoprve = true;
   g.UkonciProgram = false;
   g.PoziceZaznam = 0;
-  VytvorZaznam();
+  CreateLog();
   do {
     Pass();
   } while (!g.UkonciProgram);

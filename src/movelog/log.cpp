@@ -9,32 +9,62 @@
 
 namespace {
 
-// Records are 16-bit signed, least significant byte first, whatever the host.
-void WriteRecord(Integer value) {
-  const auto u = static_cast<Word>(value);
-  const unsigned char bytes[2] = {static_cast<unsigned char>(u & 0xFF),
-                                  static_cast<unsigned char>(u >> 8)};
-  G().Zaznam.Write(bytes, 1);
-}
-
-Integer ReadRecord() {
-  unsigned char bytes[2];
-  G().Zaznam.Read(bytes, 1);
-  return static_cast<Integer>(static_cast<Word>(bytes[0] | (bytes[1] << 8)));
-}
-
-// Gives the cell with board index `index` the code typ and redraws it.
-void SetCell(Integer index, Byte typ) {
+// Gives the cell with board index `index` the code `code` and redraws it.
+void SetCell(Integer index, Byte code) {
   int x, y;
   CoordsOf(index, x, y);
-  Cell(x, y) = typ;
-  PutCtverec(static_cast<Byte>(x), static_cast<Byte>(y), typ, 3);
+  Cell(x, y) = code;
+  PutCtverec(static_cast<Byte>(x), static_cast<Byte>(y), code, 3);
 }
 
 }  // namespace
 
-void VytvorZaznam() {
-  if (G().Zaznam.Create(kZaznamName, 2) != 0) {
+Integer Decode16(const Byte* bytes) {
+  return static_cast<Integer>(static_cast<Word>(bytes[0] | (bytes[1] << 8)));
+}
+
+std::array<Byte, 2> Encode16(Integer value) {
+  const auto u = static_cast<Word>(value);
+  return {static_cast<Byte>(u & 0xFF), static_cast<Byte>(u >> 8)};
+}
+
+Integer ReadRecord() {
+  Byte bytes[2];
+  G().Zaznam.Read(bytes, 1);
+  return Decode16(bytes);
+}
+
+void WriteRecord(Integer value) {
+  const std::array<Byte, 2> bytes = Encode16(value);
+  G().Zaznam.Write(bytes.data(), 1);
+}
+
+bool TryReadRecord(Integer& value) {
+  Byte bytes[2];
+  if (!G().Zaznam.TryRead(bytes, 1)) return false;
+  value = Decode16(bytes);
+  return true;
+}
+
+std::vector<Integer> ReadRecords(int count) {
+  std::vector<Byte> bytes(2 * static_cast<std::size_t>(count));
+  if (count > 0) G().Zaznam.Read(bytes.data(), count);
+  std::vector<Integer> records;
+  for (std::size_t i = 0; i < bytes.size(); i += 2) records.push_back(Decode16(&bytes[i]));
+  return records;
+}
+
+void WriteRecords(const std::vector<Integer>& records) {
+  std::vector<Byte> bytes;
+  for (Integer r : records) {
+    const std::array<Byte, 2> b = Encode16(r);
+    bytes.insert(bytes.end(), b.begin(), b.end());
+  }
+  if (!records.empty()) G().Zaznam.Write(bytes.data(), static_cast<int>(records.size()));
+}
+
+void CreateLog() {
+  if (G().Zaznam.Create(kMoveLogName, 2) != 0) {
     CloseGraph();
     TextAttr(0x4E);
     ConsoleWrite("Error 5: NO BYTES FREE TO CREATE HELP FILE zaznam.dat", true);
@@ -42,7 +72,7 @@ void VytvorZaznam() {
   }
 }
 
-void ZaznamenejStart(Integer index) {
+void RecordStart(Integer index) {
   Globals& g = G();
   g.ZaznamHlp1 = index;
   g.Zaznam.Seek(0);
@@ -90,7 +120,7 @@ void OTahZpet() {
 void OTahDopredu() {
   Globals& g = G();
   if (g.NesmisDopredu) return;
-  if (DelkaZaznamu() == g.PoziceZaznam) return;
+  if (LogLength() == g.PoziceZaznam) return;
   if (g.Hladina > 0) {
     --g.Hladina;
   } else {
@@ -117,13 +147,13 @@ void OTahDopredu() {
 void JedDoKonce() {
   Globals& g = G();
   if (g.NesmisDopredu) return;
-  while (g.PoziceZaznam < DelkaZaznamu() && g.Hladina > 0) OTahDopredu();
+  while (g.PoziceZaznam < LogLength() && g.Hladina > 0) OTahDopredu();
 }
 
 void VsechnoZpet() {
   Globals& g = G();
   g.Hladina = 0;
-  VyprazdniZaznam();
+  ClearLog();
   g.PoziceZaznam = 0;
   for (int y = 1; y <= g.PoleVyska; ++y)
     for (int x = 1; x <= g.PoleSirka; ++x)
@@ -132,11 +162,11 @@ void VsechnoZpet() {
   g.HraPoprve = true;
 }
 
-void VyprazdniZaznam() {
+void ClearLog() {
   G().Zaznam.Seek(0);
   G().Zaznam.Truncate();
 }
 
-Integer DelkaZaznamu() {
+Integer LogLength() {
   return static_cast<Integer>(G().Zaznam.Size());
 }

@@ -73,7 +73,7 @@ bool PrehrajHru() {
   }
   // On the log's length, not on the position: a line the solver has just put behind the
   // starting hole is replayed too.
-  if (DelkaZaznamu() < 2) {
+  if (LogLength() < 2) {
     Zprava("Hra nelze prehrat, protoze", "nejsou zname zadne tahy.");
     return false;
   }
@@ -88,7 +88,7 @@ bool PrehrajHru() {
   NakresliSachovnici(g.Pole, false);
 
   g.Zaznam.Seek(0);
-  g.Zaznam.Read(&g.ZaznamHlp1, 1);
+  g.ZaznamHlp1 = ReadRecord();
   PutCtverec2(g.ZaznamHlp1, 2, 3);
 
   bool Quit = false, Nasili = false;
@@ -101,7 +101,7 @@ bool PrehrajHru() {
   char ch = ' ';
   while (!Quit) {
     // The first pair that cannot be read whole is the end of the log.
-    if (!g.Zaznam.TryRead(&g.ZaznamHlp1, 1) || !g.Zaznam.TryRead(&g.ZaznamHlp2, 1)) {
+    if (!TryReadRecord(g.ZaznamHlp1) || !TryReadRecord(g.ZaznamHlp2)) {
       Quit = true;
       Nasili = true;
       ZhasniKurzor();

@@ -27,7 +27,7 @@ void Quit() {
   Globals& g = G();
   DisposePole();
   g.Zaznam.Close();
-  if (int err = dos::Erase(kZaznamName); err != 0) RunError(err);
+  if (int err = dos::Erase(kMoveLogName); err != 0) RunError(err);
   g.UkonciProgram = true;
 }
 

@@ -28,7 +28,7 @@ class LoadDialogTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     SetBoard({"ooooooo", "ooooooo", "ooo_ooo"}, 40, 212);
-    VytvorZaznam();
+    CreateLog();
   }
   static bool Load(bool hru, Script s) {
     return RunHeadless(Padded(std::move(s)), [hru] {
@@ -98,10 +98,10 @@ TEST_F(LoadDialogTest, SavedGameLoadsAfterANewStartAndUndoesToTheStart) {
   ResetGlobals();
   ResetMenuState();
   CtiStandart();
-  VytvorZaznam();
+  CreateLog();
   const auto full = Cells();
   Cell(4, 4) = 2;
-  ZaznamenejStart(IndexOf(4, 4));
+  RecordStart(IndexOf(4, 4));
   G().HraPoprve = false;
   Cell(4, 2) = 2, Cell(4, 3) = 2, Cell(4, 4) = 1;
   ZaznamenejDoSouboru({4, 2, 4, 4});
@@ -116,7 +116,7 @@ TEST_F(LoadDialogTest, SavedGameLoadsAfterANewStartAndUndoesToTheStart) {
   ResetGlobals();
   ResetMenuState();
   CtiStandart();
-  VytvorZaznam();
+  CreateLog();
   ASSERT_TRUE(Load(true, Tapped(kRowX, RowY(1))));
   EXPECT_EQ(G().AktualniNazevHry, "HRA1");
   EXPECT_EQ(G().PoziceZaznam, 5);

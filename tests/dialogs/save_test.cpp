@@ -20,7 +20,7 @@ class SaveDialogTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     SetBoard(kBoard, 30, 190);
-    VytvorZaznam();
+    CreateLog();
   }
   // Opens the dialog over the main menu.
   static bool Save(bool hru, Script s) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "formats/parse.h"
 #include "game/game_fixture.h"
 #include "movelog/log.h"
 #include "platform/halt.h"
@@ -22,15 +23,15 @@ using Bytes = std::vector<unsigned char>;
 const std::vector<std::string> kCross = {"..XXX..", ".XXXXX.", "XXXXXXX", "XXXXXXX",
                                          "XXXXXXX", ".XXXXX.", "..XXX.."};
 
-Bytes Pol(Byte w, Byte h, Byte velikost, Integer knob, const Bytes& cells) {
-  Bytes b{w, h, velikost, static_cast<Byte>(knob & 0xFF), static_cast<Byte>((knob >> 8) & 0xFF)};
+Bytes BoardFile(Byte w, Byte h, Byte cellSize, Integer knob, const Bytes& cells) {
+  Bytes b{w, h, cellSize, static_cast<Byte>(knob & 0xFF), static_cast<Byte>((knob >> 8) & 0xFF)};
   b.insert(b.end(), cells.begin(), cells.end());
   return b;
 }
 
 // A game file; n is the count written, normally the number of records.
-Bytes Hra(const std::vector<Integer>& records, const Bytes& board,
-          std::optional<int> n = std::nullopt) {
+Bytes GameFile(const std::vector<Integer>& records, const Bytes& board,
+               std::optional<int> n = std::nullopt) {
   const int count = n.value_or(static_cast<int>(records.size()));
   Bytes b{static_cast<Byte>(count & 0xFF), static_cast<Byte>((count >> 8) & 0xFF)};
   for (Integer r : records) {
@@ -43,10 +44,10 @@ Bytes Hra(const std::vector<Integer>& records, const Bytes& board,
 
 // Everything a load may change.
 struct Snapshot {
-  Byte w, h, velikost;
-  Integer x1, x2, pozice, hladina;
-  bool hraPoprve, zmenaPole, nesmis;
-  std::string nazevPole, nazevHry;
+  Byte width, height, cellSize;
+  Integer knobLeft, knobRight, position, redoDepth;
+  bool notStarted, boardChanged, noRedo;
+  std::string boardName, gameName;
   std::vector<Byte> cells;
   Bytes log;
   bool operator==(const Snapshot&) const = default;
@@ -59,17 +60,20 @@ Bytes ReadBytes(const std::string& name) {
 
 Snapshot Take() {
   const Globals& g = G();
-  return {g.PoleSirka,   g.PoleVyska,           g.Velikost,          g.MysCit.x1,
-          g.MysCit.x2,   g.PoziceZaznam,        g.Hladina,           g.HraPoprve,
-          g.ZmenaPole,   g.NesmisDopredu,       g.AktualniNazevPole, g.AktualniNazevHry,
-          g.Pole->cells, ReadBytes(kZaznamName)};
+  return {g.PoleSirka,         g.PoleVyska,
+          g.Velikost,          g.MysCit.x1,
+          g.MysCit.x2,         g.PoziceZaznam,
+          g.Hladina,           g.HraPoprve,
+          g.ZmenaPole,         g.NesmisDopredu,
+          g.AktualniNazevPole, g.AktualniNazevHry,
+          g.Pole->cells,       ReadBytes(kMoveLogName)};
 }
 
 class FormatsTest : public FileLayerTest {
  protected:
   void SetUp() override {
     FileLayerTest::SetUp();
-    VytvorZaznam();
+    CreateLog();
   }
   static std::vector<std::string> Listing() {
     std::vector<std::string> names;
@@ -86,7 +90,7 @@ class FormatsTest : public FileLayerTest {
     G().AktualniNazevHry = "STARA";
     Cell(4, 4) = 2;
     G().HraPoprve = false;
-    ZaznamenejStart(IndexOf(4, 4));
+    RecordStart(IndexOf(4, 4));
     Play({4, 6, 4, 4});
   }
   // What the game screen does for an accepted jump.
@@ -118,7 +122,7 @@ Bytes CrossCells() {
 TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
   CtiStandart();
   const Bytes file = ReadFile("Standart.pol");
-  EXPECT_EQ(file, Pol(7, 7, 40, 212, CrossCells()));
+  EXPECT_EQ(file, BoardFile(7, 7, 40, 212, CrossCells()));
   ASSERT_EQ(file.size(), 54u);
   EXPECT_EQ(Bytes(file.begin(), file.begin() + 5), (Bytes{0x07, 0x07, 0x28, 0xD4, 0x00}));
   EXPECT_EQ(G().PoleSirka, 7);
@@ -131,7 +135,7 @@ TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
 }
 
 TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
-  const Bytes board = Pol(3, 2, 50, -5, {1, 0, 1, 2, 1, 1});
+  const Bytes board = BoardFile(3, 2, 50, -5, {1, 0, 1, 2, 1, 1});
   for (const char* disk : {"Standart.pol", "STANDART.POL", "standart.pol"}) {
     fs::remove_all("Standart.pol");
     fs::remove_all("STANDART.POL");
@@ -160,8 +164,9 @@ TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
 }
 
 TEST_F(FormatsTest, DamagedStandardBoardIsLeftAloneAndTheBuiltInOneUsed) {
-  for (const Bytes& damaged : {Bytes{}, Bytes{7, 7, 40}, Pol(0, 7, 40, 212, {}),
-                               Pol(16, 1, 40, 212, Bytes(16, 1)), Pol(2, 1, 40, 212, {1, 3})}) {
+  for (const Bytes& damaged :
+       {Bytes{}, Bytes{7, 7, 40}, BoardFile(0, 7, 40, 212, {}),
+        BoardFile(16, 1, 40, 212, Bytes(16, 1)), BoardFile(2, 1, 40, 212, {1, 3})}) {
     WriteFile("Standart.pol", damaged);
     ResetGlobals();
     CtiStandart();
@@ -174,12 +179,12 @@ TEST_F(FormatsTest, DamagedStandardBoardIsLeftAloneAndTheBuiltInOneUsed) {
 TEST_F(FormatsTest, BoardSavedAfterAGameHoldsOnlyHolesAndLoadsFull) {
   GameInProgress();
   ASSERT_TRUE(UlozPole("POKUS"));
-  EXPECT_EQ(ReadFile("POKUS.pol"), Pol(7, 7, 33, 170, CrossCells()));
+  EXPECT_EQ(ReadFile("POKUS.pol"), BoardFile(7, 7, 33, 170, CrossCells()));
   EXPECT_EQ(G().AktualniNazevPole, "POKUS");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"POKUS.pol", "zaznam.dat"}));
 
   SetBoard({"XXX"}, 25);
-  ASSERT_TRUE(NahrajPole("POKUS"));
+  ASSERT_TRUE(LoadBoard("POKUS"));
   EXPECT_EQ(BoardRows(), kCross);
   EXPECT_EQ(G().Velikost, 33);
   EXPECT_EQ(G().MysCit.x1, 170);
@@ -187,7 +192,7 @@ TEST_F(FormatsTest, BoardSavedAfterAGameHoldsOnlyHolesAndLoadsFull) {
   EXPECT_TRUE(G().HraPoprve);
   EXPECT_TRUE(G().ZmenaPole);
   EXPECT_EQ(G().PoziceZaznam, 0);
-  EXPECT_EQ(DelkaZaznamu(), 0);
+  EXPECT_EQ(LogLength(), 0);
   EXPECT_EQ(G().AktualniNazevPole, "POKUS");
   EXPECT_EQ(G().AktualniNazevHry, "STARA");
 }
@@ -200,7 +205,7 @@ void PlayLongGame(int moves) {
     std::mt19937 rng(seed);
     Cell(8, 8) = 2;
     G().HraPoprve = false;
-    ZaznamenejStart(IndexOf(8, 8));
+    RecordStart(IndexOf(8, 8));
     for (;;) {
       std::vector<TahRec> legal;
       for (int y = 1; y <= 15; ++y)
@@ -230,7 +235,7 @@ TEST_F(FormatsTest, LongGameIsSavedLoadedAndUndoneToTheStart) {
   G().NesmisDopredu = true;
   const Integer n = G().PoziceZaznam;
   ASSERT_GE(n, 259);
-  const Bytes log = ReadFile(kZaznamName);
+  const Bytes log = ReadFile(kMoveLogName);
   const auto played = BoardRows();
   G().Velikost = 29;
   G().MysCit.x1 = 200;
@@ -244,9 +249,9 @@ TEST_F(FormatsTest, LongGameIsSavedLoadedAndUndoneToTheStart) {
   VsechnoZpet();
   SetBoard({"XXX"});
   G().ZmenaPole = true;
-  ASSERT_TRUE(NahrajHru("DLOUHA"));
+  ASSERT_TRUE(LoadGame("DLOUHA"));
   EXPECT_EQ(G().PoziceZaznam, n);
-  EXPECT_EQ(ReadFile(kZaznamName), log);
+  EXPECT_EQ(ReadFile(kMoveLogName), log);
   EXPECT_EQ(BoardRows(), played);
   EXPECT_EQ(G().Velikost, 29);
   EXPECT_EQ(G().MysCit.x2, 220);
@@ -265,15 +270,15 @@ TEST_F(FormatsTest, GameIsSavedUpToThePositionWithoutItsRedoHistory) {
   GameInProgress();
   Play({4, 3, 4, 5});
   OTahZpet();
-  ASSERT_EQ(DelkaZaznamu(), 5);
+  ASSERT_EQ(LogLength(), 5);
   ASSERT_TRUE(UlozHru("HRA1"));
   const Bytes file = ReadFile("HRA1.hra");
   ASSERT_EQ(file.size(), 7u + 2 * 3 + 49);
   EXPECT_EQ(file[0], 3);
   EXPECT_EQ(G().AktualniNazevHry, "STARA");
 
-  ASSERT_TRUE(NahrajHru("HRA1"));
-  EXPECT_EQ(DelkaZaznamu(), 3);
+  ASSERT_TRUE(LoadGame("HRA1"));
+  EXPECT_EQ(LogLength(), 3);
   EXPECT_EQ(G().Hladina, 1);  // left as it was; the log has nothing ahead to redo
   const auto rows = BoardRows();
   OTahDopredu();
@@ -281,14 +286,14 @@ TEST_F(FormatsTest, GameIsSavedUpToThePositionWithoutItsRedoHistory) {
 }
 
 TEST_F(FormatsTest, GameOfNoRecordsKeepsWhetherTheGameHasStarted) {
-  WriteFile("PRAZDNA.hra", Hra({}, Pol(7, 7, 40, 212, CrossCells())));
-  for (const bool hraPoprve : {true, false}) {
+  WriteFile("PRAZDNA.hra", GameFile({}, BoardFile(7, 7, 40, 212, CrossCells())));
+  for (const bool notStarted : {true, false}) {
     GameInProgress();
-    G().HraPoprve = hraPoprve;
-    ASSERT_TRUE(NahrajHru("PRAZDNA"));
-    EXPECT_EQ(G().HraPoprve, hraPoprve);
+    G().HraPoprve = notStarted;
+    ASSERT_TRUE(LoadGame("PRAZDNA"));
+    EXPECT_EQ(G().HraPoprve, notStarted);
     EXPECT_EQ(G().PoziceZaznam, 0);
-    EXPECT_EQ(DelkaZaznamu(), 0);
+    EXPECT_EQ(LogLength(), 0);
   }
 }
 
@@ -315,57 +320,78 @@ TEST_F(FormatsTest, SouborTypeProbesWithoutLeavingAnythingBehind) {
   EXPECT_FALSE(fs::exists("../X.hra"));
 }
 
+// Each file is loaded by the game and given to the parser, which must agree and, for a file
+// it refuses, say why in one line.
 TEST_F(FormatsTest, DamagedFilesAreRefusedWithNothingChanged) {
-  const Bytes b2x2 = Pol(2, 2, 30, 100, {1, 1, 2, 0});
+  const Bytes b2x2 = BoardFile(2, 2, 30, 100, {1, 1, 2, 0});
   struct Case {
     const char* what;
     bool game;
     Bytes file;
-    bool good;
+    const char* refused;  // part of the parser's reason; nullptr for a good file
   } cases[] = {
-      {"board", false, b2x2, true},
-      {"board, empty", false, {}, false},
-      {"board, short header", false, {2, 2, 30, 100}, false},
-      {"board, a cell short", false, Pol(2, 2, 30, 100, {1, 1, 2}), false},
-      {"board, a byte too long", false, Pol(2, 2, 30, 100, {1, 1, 2, 0, 0}), false},
-      {"board, width 0", false, Pol(0, 2, 30, 100, {}), false},
-      {"board, width 16", false, Pol(16, 1, 30, 100, Bytes(16, 1)), false},
-      {"board, height 0", false, Pol(2, 0, 30, 100, {}), false},
-      {"board, height 16", false, Pol(1, 16, 30, 100, Bytes(16, 1)), false},
-      {"board, 15 x 15", false, Pol(15, 15, 30, 100, Bytes(225, 1)), true},
-      {"board, code 3", false, Pol(2, 2, 30, 100, {1, 3, 1, 1}), false},
-      {"game", true, Hra({2, 1, 3}, b2x2), true},
-      {"game, no moves", true, Hra({}, b2x2), true},
-      {"game, longest", true, Hra({1, 2, 3, 4, 1, 2, 3}, b2x2), true},
-      {"game, too many records", true, Hra({1, 2, 3, 4, 1, 2, 3, 4, 1}, b2x2), false},
-      {"game, N even", true, Hra({2, 1}, b2x2), false},
-      {"game, N negative", true, Hra({}, b2x2, -1), false},
-      {"game, record 0", true, Hra({2, 0, 3}, b2x2), false},
-      {"game, record past the board", true, Hra({2, 5, 3}, b2x2), false},
-      {"game, record negative", true, Hra({2, -1, 3}, b2x2), false},
-      {"game, one byte", true, {1}, false},
-      {"game, records cut", true, Bytes{3, 0, 2, 0, 1, 0}, false},
-      {"game, a byte short", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2})), false},
-      {"game, a byte too long", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2, 0, 0})), false},
-      {"game, width 0", true, Hra({}, Pol(0, 2, 30, 100, {})), false},
-      {"game, width 16", true, Hra({1}, Pol(16, 1, 30, 100, Bytes(16, 1))), false},
-      {"game, code 3", true, Hra({1}, Pol(2, 2, 30, 100, {1, 1, 2, 3})), false},
+      {"board", false, b2x2, nullptr},
+      {"board, empty", false, {}, "file too short: 0 bytes, a board file needs at least 5"},
+      {"board, short header", false, {2, 2, 30, 100}, "file too short: 4 bytes"},
+      {"board, a cell short", false, BoardFile(2, 2, 30, 100, {1, 1, 2}),
+       "file length 8 does not match a 2x2 board (9 bytes)"},
+      {"board, a byte too long", false, BoardFile(2, 2, 30, 100, {1, 1, 2, 0, 0}),
+       "file length 10 does not match"},
+      {"board, width 0", false, BoardFile(0, 2, 30, 100, {}), "board size 0x2 is not within 1..15"},
+      {"board, width 16", false, BoardFile(16, 1, 30, 100, Bytes(16, 1)), "board size 16x1"},
+      {"board, height 0", false, BoardFile(2, 0, 30, 100, {}), "board size 2x0"},
+      {"board, height 16", false, BoardFile(1, 16, 30, 100, Bytes(16, 1)), "board size 1x16"},
+      {"board, 15 x 15", false, BoardFile(15, 15, 30, 100, Bytes(225, 1)), nullptr},
+      {"board, code 3", false, BoardFile(2, 2, 30, 100, {1, 3, 1, 1}),
+       "cell code 3 at 2,1 is not 0, 1 or 2"},
+      {"game", true, GameFile({2, 1, 3}, b2x2), nullptr},
+      {"game, no moves", true, GameFile({}, b2x2), nullptr},
+      {"game, longest", true, GameFile({1, 2, 3, 4, 1, 2, 3}, b2x2), nullptr},
+      {"game, too many records", true, GameFile({1, 2, 3, 4, 1, 2, 3, 4, 1}, b2x2),
+       "record count 9 does not fit a 2x2 board (at most 7)"},
+      {"game, N even", true, GameFile({2, 1}, b2x2), "record count 2 is neither 0 nor odd"},
+      {"game, N negative", true, GameFile({}, b2x2, -1), "record count -1 is negative"},
+      {"game, record 0", true, GameFile({2, 0, 3}, b2x2),
+       "record 1 is 0, not a cell of the board (1..4)"},
+      {"game, record past the board", true, GameFile({2, 5, 3}, b2x2), "record 1 is 5, not"},
+      {"game, record negative", true, GameFile({2, -1, 3}, b2x2), "record 1 is -1, not"},
+      {"game, one byte", true, {1}, "file too short: 1 byte, a game file needs at least 7"},
+      {"game, records cut", true, Bytes{3, 0, 2, 0, 1, 0},
+       "file too short: 6 bytes, 3 records and a board header need 13"},
+      {"game, a byte short", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2})),
+       "file length 12 does not match a game of 1 record on a 2x2 board (13 bytes)"},
+      {"game, a byte too long", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2, 0, 0})),
+       "file length 14 does not match"},
+      {"game, width 0", true, GameFile({}, BoardFile(0, 2, 30, 100, {})), "board size 0x2"},
+      {"game, width 16", true, GameFile({1}, BoardFile(16, 1, 30, 100, Bytes(16, 1))),
+       "board size 16x1"},
+      {"game, code 3", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2, 3})),
+       "cell code 3 at 2,2"},
   };
   for (const Case& c : cases) {
+    const bool good = c.refused == nullptr;
     ResetGlobals();
-    VytvorZaznam();
+    CreateLog();
     GameInProgress();
     WriteFile(c.game ? "F.HRA" : "F.POL", c.file);
     const Snapshot before = Take();
-    const bool loaded = c.game ? NahrajHru("F") : NahrajPole("F");
-    EXPECT_EQ(loaded, c.good) << c.what;
-    if (!c.good) {
+    const bool loaded = c.game ? LoadGame("F") : LoadBoard("F");
+    EXPECT_EQ(loaded, good) << c.what;
+    if (!good) {
       EXPECT_TRUE(Take() == before) << c.what;
-    }
-    if (c.good) {
+    } else {
       EXPECT_EQ(G().Pole->cells.size(), std::size_t{G().PoleSirka} * G().PoleVyska);
     }
     EXPECT_FALSE(G().FHra.IsOpen() || G().FPole.IsOpen()) << c.what;
+
+    const bool parsed =
+        c.game ? ParseGameFile(c.file).value.has_value() : ParseBoardFile(c.file).value.has_value();
+    const std::string error = c.game ? ParseGameFile(c.file).error : ParseBoardFile(c.file).error;
+    EXPECT_EQ(parsed, good) << c.what;
+    if (!good) {
+      EXPECT_NE(error.find(c.refused), std::string::npos) << c.what << ": " << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos) << c.what;
+    }
   }
 }
 
@@ -386,7 +412,7 @@ TEST_F(FormatsTest, FailedSaveKeepsTheOldFile) {
   };
   for (const Case& c : cases) {
     ResetGlobals();
-    VytvorZaznam();
+    CreateLog();
     GameInProgress();
     const std::string file = c.game ? "STARA.hra" : "STARA.pol";
     WriteFile(file, {9, 9, 9});
@@ -405,9 +431,9 @@ TEST_F(FormatsTest, ReadOnlyFilesLoad) {
   ASSERT_TRUE(UlozHru("RO"));
   ASSERT_TRUE(UlozPole("RO"));
   if (!MakeReadOnly("RO.hra") || !MakeReadOnly("RO.pol")) GTEST_SKIP() << "no read-only files";
-  EXPECT_TRUE(NahrajHru("RO"));
+  EXPECT_TRUE(LoadGame("RO"));
   EXPECT_EQ(G().PoziceZaznam, 3);
-  EXPECT_TRUE(NahrajPole("RO"));
+  EXPECT_TRUE(LoadBoard("RO"));
   EXPECT_EQ(BoardRows(), kCross);
 }
 
@@ -420,9 +446,9 @@ TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
     bool yellowOnRed;
     bool stateKept = true;
   } cases[] = {
-      {"game file missing", [] {}, [] { NahrajHru("ZADNA"); },
+      {"game file missing", [] {}, [] { LoadGame("ZADNA"); },
        "ERROR 2.5: READING FILE OF GAME, GAME HALTED.", true},
-      {"board file missing", [] {}, [] { NahrajPole("ZADNE"); },
+      {"board file missing", [] {}, [] { LoadBoard("ZADNE"); },
        "ERROR 2: READING FILE OF ARRAY, GAME HALTED.", true},
       {"board cannot be created", [] { fs::create_directory(kSaveTempName); },
        [] { UlozPole("NOVE"); }, "ERROR BY SAVING ARRAY, PROGRAM HALTED\n", false},
@@ -433,7 +459,7 @@ TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
   };
   for (const Case& c : cases) {
     ResetGlobals();
-    VytvorZaznam();
+    CreateLog();
     GameInProgress();
     c.prepare();
     platform::CaptureConsole();

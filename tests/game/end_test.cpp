@@ -107,7 +107,7 @@ TEST_F(EndDialog, InTheGame) {
   Check(s, [] {
     EXPECT_EQ(Px(100, 240), 2);
     EXPECT_EQ(Cell(3, 1), 1);
-    EXPECT_EQ(DelkaZaznamu(), 3);
+    EXPECT_EQ(LogLength(), 3);
   });
   s.Click(220, 270);
   Check(s, [] { EXPECT_EQ(Px(100, 240), 0); });
@@ -123,8 +123,8 @@ TEST_F(EndDialog, InTheGame) {
     Cell(1, 1) = 1;
     Cell(2, 1) = 1;
     Cell(3, 1) = 2;
-    VytvorZaznam();
-    ZaznamenejStart(3);
+    CreateLog();
+    RecordStart(3);
     G().HraPoprve = false;
     result = Hra();
   }));

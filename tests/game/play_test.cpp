@@ -28,7 +28,7 @@ void SetBoard(Byte w, Byte h, const std::string& cells, Byte velikost = 40) {
   NewPole();
   for (std::size_t i = 0; i < cells.size(); ++i)
     (*G().Pole)[static_cast<int>(i) + 1] = static_cast<Byte>(cells[i] - '0');
-  VytvorZaznam();
+  CreateLog();
 }
 
 // Centre of cell (x, y) and a point of its face, for 40-pixel cells.
@@ -57,7 +57,7 @@ std::string Row(int y) {
 
 std::vector<int> Records() {
   std::vector<int> out;
-  std::ifstream f(kZaznamName, std::ios::binary);
+  std::ifstream f(kMoveLogName, std::ios::binary);
   const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(f),
                                          std::istreambuf_iterator<char>()};
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
@@ -249,7 +249,7 @@ TEST_F(GameScreen, ButtonsActOnRelease) {
   EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(5, 3, "111111111111111");
     Cell(1, 1) = 2;
-    ZaznamenejStart(1);
+    RecordStart(1);
     G().HraPoprve = false;
     Cell(3, 1) = 2;
     Cell(2, 1) = 2;
@@ -295,7 +295,7 @@ TEST_F(GameScreen, HotKeys) {
     const bool returned = platform::RunHeadless(EveryStepSeen(s), [] {
       SetBoard(5, 3, "111111111111111");
       Cell(1, 1) = 2;
-      ZaznamenejStart(1);
+      RecordStart(1);
       G().HraPoprve = false;
       Cell(3, 1) = 2;
       Cell(2, 1) = 2;
@@ -320,8 +320,7 @@ TEST_F(GameScreen, AnEditedBoardRestartsFromTheFullBoard) {
   EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
     SetBoard(3, 3, "121111011");
     G().ZmenaPole = true;
-    const Integer recs[] = {2};
-    G().Zaznam.Write(recs, 1);
+    WriteRecord(2);
     G().PoziceZaznam = 1;
     Hra();
   }));

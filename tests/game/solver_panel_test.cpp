@@ -25,10 +25,10 @@ class SolverRun : public HeadlessTest {
         const char c = rows[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
         Cell(x, y) = c == 'o' ? 1 : c == '_' ? 2 : 0;
       }
-    VytvorZaznam();
+    CreateLog();
     for (int i = 1; i <= g.PoleSirka * g.PoleVyska; ++i)
       if ((*g.Pole)[i] == 2) {
-        ZaznamenejStart(static_cast<Integer>(i));
+        RecordStart(static_cast<Integer>(i));
         break;
       }
   }
@@ -48,7 +48,7 @@ TEST_F(SolverRun, OnePegIsFoundWithAnEmptyLineAndAnnounced) {
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(G().Hladina, 0);
   EXPECT_FALSE(G().NesmisDopredu);
-  EXPECT_EQ(DelkaZaznamu(), 1);
+  EXPECT_EQ(LogLength(), 1);
   // The text style left for the game screen: font 8 at size 1.
   const Word w = TextWidth("ZRUSIT");
   SetTextStyle(ComplexFont, HorizDir, 1);
@@ -59,7 +59,7 @@ TEST_F(SolverRun, NoPegFindsNothingAndSaysNothing) {
   Board({"___"});
   G().NesmisDopredu = true;
   ASSERT_TRUE(Run(platform::Script()));  // no message waiting for input
-  EXPECT_EQ(DelkaZaznamu(), 1);
+  EXPECT_EQ(LogLength(), 1);
   EXPECT_TRUE(G().NesmisDopredu);
   EXPECT_EQ(Px(100, 240), 0);  // the panel is gone
 }
@@ -72,7 +72,7 @@ TEST_F(SolverRun, TheLineGoesAheadOfThePositionAsRedoHistory) {
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(G().Hladina, 1);
   EXPECT_FALSE(G().NesmisDopredu);
-  EXPECT_EQ(DelkaZaznamu(), 3);
+  EXPECT_EQ(LogLength(), 3);
   OTahDopredu();  // redo plays the found move
   EXPECT_EQ(Cell(1, 1), 1);
   EXPECT_EQ(Cell(2, 1), 2);
@@ -161,7 +161,7 @@ TEST_F(SolverRun, CancelStopsALongSearch) {
   Board(
       {"ooooooooo", "ooooooooo", "oooo_oooo", "ooooooooo", "ooooooooo", "ooooooooo", "ooooooooo"});
   ASSERT_TRUE(Run(platform::Script().Wait(0).Key(Esc)));
-  EXPECT_EQ(DelkaZaznamu(), 1);
+  EXPECT_EQ(LogLength(), 1);
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(Px(100, 240), 0);
 }
@@ -181,8 +181,8 @@ TEST_F(SolverFromTheGame, KeyLThenRedoAllPlaysTheLine) {
   NewPole();
   const Byte cells[] = {0, 0, 0, 0, 0, 1, 1, 2, 1, 2, 0, 0, 0, 0, 0};
   for (int i = 1; i <= 15; ++i) (*g.Pole)[i] = cells[i - 1];
-  VytvorZaznam();
-  ZaznamenejStart(8);  // (3, 2) was the starting hole
+  CreateLog();
+  RecordStart(8);  // (3, 2) was the starting hole
   g.HraPoprve = false;
   g.NesmisDopredu = true;
   std::string after;
@@ -193,7 +193,7 @@ TEST_F(SolverFromTheGame, KeyLThenRedoAllPlaysTheLine) {
   s.Key('H').Wait(150);
   platform::RunHeadless(s, [] { Hra(); });
   EXPECT_EQ(after, "21222");  // (1,2)->(3,2), (4,2)->(2,2)
-  EXPECT_EQ(DelkaZaznamu(), 5);
+  EXPECT_EQ(LogLength(), 5);
   EXPECT_EQ(g.PoziceZaznam, 5);
   EXPECT_EQ(g.Hladina, 0);
 }

@@ -19,9 +19,8 @@ int Centre(int i, bool x) {
 
 // Puts a game in the log: the starting hole and one move.
 void SomeHistory() {
-  const Integer recs[] = {25, 11, 25};
   G().Zaznam.Seek(0);
-  G().Zaznam.Write(recs, 3);
+  WriteRecords({25, 11, 25});
   G().PoziceZaznam = 3;
   G().HraPoprve = false;
   G().ZmenaPole = false;
@@ -58,7 +57,7 @@ TEST_F(MenuEditor, EachSizeArrowOnce) {
     EXPECT_EQ(G().Pole->cells.size(), static_cast<std::size_t>(c.sirka * c.vyska));
     EXPECT_EQ(G().ZmenaPole, rozmer);
     EXPECT_EQ(G().HraPoprve, rozmer);
-    EXPECT_EQ(DelkaZaznamu(), rozmer ? 0 : 3);
+    EXPECT_EQ(LogLength(), rozmer ? 0 : 3);
     EXPECT_EQ(G().PoziceZaznam, rozmer ? 0 : 3);
     if (rozmer) {
       EXPECT_TRUE(AllCells(1));
@@ -102,7 +101,7 @@ TEST_F(MenuEditor, HeldWidthArrowRepeatsWhereverThePointerGoesAndRebuildsAtTheLi
   s.Wait(300).Call([] {
     EXPECT_EQ(G().PoleSirka, 15);
     EXPECT_TRUE(AllCells(1));
-    EXPECT_EQ(DelkaZaznamu(), 0);
+    EXPECT_EQ(LogLength(), 0);
     EXPECT_EQ(G().PoziceZaznam, 0);
   });
   s.Release();
@@ -140,7 +139,7 @@ TEST_F(MenuEditor, PlusMinusLeavesTheGameState) {
   EXPECT_TRUE(AllCells(0));
   EXPECT_FALSE(G().HraPoprve);
   EXPECT_FALSE(G().ZmenaPole);
-  EXPECT_EQ(DelkaZaznamu(), 3);
+  EXPECT_EQ(LogLength(), 3);
 }
 
 TEST_F(MenuEditor, PaintingByDragTogglesEachCellEnteredAndBackOver) {
@@ -163,7 +162,7 @@ TEST_F(MenuEditor, PaintingByDragTogglesEachCellEnteredAndBackOver) {
     EXPECT_EQ(Px(120 + 28 * 4 + 2, PreviewY(3)), 0);
     EXPECT_TRUE(G().ZmenaPole);
     EXPECT_TRUE(G().HraPoprve);
-    EXPECT_EQ(DelkaZaznamu(), 3);  // painting leaves the log alone
+    EXPECT_EQ(LogLength(), 3);  // painting leaves the log alone
   });
   s.Click(PreviewX(0), PreviewY(0));  // an empty hole becomes outside the board
   Check(s, [] { EXPECT_EQ(Cell(1, 1), 0); });

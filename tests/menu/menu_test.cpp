@@ -72,8 +72,8 @@ TEST_F(MenuScreen, StartDrawsPanelControlsNumbersPreviewAndKnob) {
   EXPECT_EQ(cells, 37);
 
   // An empty move log is on disk; the game waits for a starting hole.
-  EXPECT_TRUE(std::filesystem::exists(kZaznamName));
-  EXPECT_EQ(std::filesystem::file_size(kZaznamName), 0u);
+  EXPECT_TRUE(std::filesystem::exists(kMoveLogName));
+  EXPECT_EQ(std::filesystem::file_size(kMoveLogName), 0u);
   EXPECT_TRUE(G().HraPoprve);
   EXPECT_EQ(G().PoziceZaznam, 0);
 

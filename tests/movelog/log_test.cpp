@@ -1,5 +1,6 @@
 #include "movelog/log.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,7 +30,7 @@ class LogTest : public FileLayerTest {
     ResetGlobals();
     platform::CaptureConsole();
     SetBoard(kCross);
-    VytvorZaznam();
+    CreateLog();
   }
   // Whether two cells look the same on the play screen.
   static bool SamePicture(int x1, int y1, int x2, int y2) {
@@ -45,7 +46,7 @@ class LogTest : public FileLayerTest {
   static void Start(int x, int y) {
     Cell(x, y) = 2;
     G().HraPoprve = false;
-    ZaznamenejStart(IndexOf(x, y));
+    RecordStart(IndexOf(x, y));
   }
   static void Move(const TahRec& t) {
     ASSERT_EQ(Cell(t.ox, t.oy), 1);
@@ -59,7 +60,7 @@ class LogTest : public FileLayerTest {
     NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
   }
   static std::vector<Integer> Records() {
-    std::vector<unsigned char> b = ReadFile(kZaznamName);
+    std::vector<unsigned char> b = ReadFile(kMoveLogName);
     std::vector<Integer> r;
     for (std::size_t i = 0; i + 1 < b.size(); i += 2)
       r.push_back(static_cast<Integer>(b[i] | (b[i + 1] << 8)));
@@ -84,7 +85,7 @@ TEST_F(LogTest, StartingHoleUndoneAndRedone) {
   EXPECT_FALSE(G().NesmisDopredu);
   EXPECT_EQ(G().Hladina, 1);
   EXPECT_EQ(G().PoziceZaznam, 0);
-  EXPECT_EQ(DelkaZaznamu(), 1);
+  EXPECT_EQ(LogLength(), 1);
 
   OTahDopredu();
   EXPECT_EQ(Cell(4, 4), 2);
@@ -126,7 +127,7 @@ TEST_F(LogTest, UndoAllAndRedoAllRestoreTheGame) {
   EXPECT_EQ(BoardRows(), played);
   EXPECT_EQ(G().Hladina, 0);
   EXPECT_FALSE(G().HraPoprve);
-  EXPECT_EQ(DelkaZaznamu(), 7);
+  EXPECT_EQ(LogLength(), 7);
 }
 
 TEST_F(LogTest, NewMoveAfterUndoDiscardsTheHistory) {
@@ -199,8 +200,8 @@ TEST_F(LogTest, RestartGivesAFullBoardAndAnEmptyLog) {
   VsechnoZpet();
   EXPECT_TRUE(SamePicture(4, 5, 3, 5)) << "the whole board is redrawn full";
   EXPECT_EQ(BoardRows(), kCross);
-  EXPECT_EQ(DelkaZaznamu(), 0);
-  EXPECT_EQ(std::filesystem::file_size(kZaznamName), 0u);
+  EXPECT_EQ(LogLength(), 0);
+  EXPECT_EQ(std::filesystem::file_size(kMoveLogName), 0u);
   EXPECT_EQ(G().PoziceZaznam, 0);
   EXPECT_EQ(G().Hladina, 0);
   EXPECT_TRUE(G().HraPoprve);
@@ -219,19 +220,18 @@ TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
     std::function<void()> op;
     int code;
   } cases[] = {
-      {"start, closed", [] { G().Zaznam.Close(); }, [] { ZaznamenejStart(25); }, 103},
-      {"start, full disk", [] { dos::testing::FailWritesAfter(0); }, [] { ZaznamenejStart(25); },
-       101},
+      {"start, closed", [] { G().Zaznam.Close(); }, [] { RecordStart(25); }, 103},
+      {"start, full disk", [] { dos::testing::FailWritesAfter(0); }, [] { RecordStart(25); }, 101},
       {"move, closed", [] { G().Zaznam.Close(); }, [] { ZaznamenejDoSouboru(kM2); }, 103},
       {"move, full disk", [] { dos::testing::FailWritesAfter(1); },
        [] { ZaznamenejDoSouboru(kM2); }, 101},
       {"undo, closed", [] { G().Zaznam.Close(); }, [] { OTahZpet(); }, 103},
-      {"undo, log cut short", [] { std::filesystem::resize_file(kZaznamName, 4); },
+      {"undo, log cut short", [] { std::filesystem::resize_file(kMoveLogName, 4); },
        [] { OTahZpet(); }, 100},
       {"undo start, log emptied",
        [] {
          OTahZpet();
-         std::filesystem::resize_file(kZaznamName, 0);
+         std::filesystem::resize_file(kMoveLogName, 0);
        },
        [] { OTahZpet(); }, 100},
       {"redo, closed",
@@ -243,7 +243,7 @@ TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
       {"redo, log cut short",
        [] {
          OTahZpet();
-         std::filesystem::resize_file(kZaznamName, 5);
+         std::filesystem::resize_file(kMoveLogName, 5);
        },
        [] { OTahDopredu(); }, 100},
       {"redo all, closed",
@@ -253,8 +253,8 @@ TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
        },
        [] { JedDoKonce(); }, 103},
       {"restart, closed", [] { G().Zaznam.Close(); }, [] { VsechnoZpet(); }, 103},
-      {"empty, closed", [] { G().Zaznam.Close(); }, [] { VyprazdniZaznam(); }, 103},
-      {"length, closed", [] { G().Zaznam.Close(); }, [] { DelkaZaznamu(); }, 103},
+      {"empty, closed", [] { G().Zaznam.Close(); }, [] { ClearLog(); }, 103},
+      {"length, closed", [] { G().Zaznam.Close(); }, [] { LogLength(); }, 103},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -274,16 +274,48 @@ TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
 
 TEST_F(LogTest, LogThatCannotBeCreatedEndsWithItsMessage) {
   G().Zaznam.Close();
-  std::filesystem::remove(kZaznamName);
-  std::filesystem::create_directory(kZaznamName);
+  std::filesystem::remove(kMoveLogName);
+  std::filesystem::create_directory(kMoveLogName);
   try {
-    VytvorZaznam();
+    CreateLog();
     FAIL() << "no halt";
   } catch (const Halt& h) {
     EXPECT_EQ(h.code, 1);
   }
   EXPECT_EQ(platform::CapturedConsole(), "Error 5: NO BYTES FREE TO CREATE HELP FILE zaznam.dat\n");
   EXPECT_EQ(platform::ConsoleAttribute(), 0x4E);
+}
+
+TEST(Records, AreSixteenBitsLeastSignificantByteFirst) {
+  struct Case {
+    Integer value;
+    std::array<Byte, 2> bytes;
+  } cases[] = {{0, {0x00, 0x00}},      {25, {0x19, 0x00}},    {0x1234, {0x34, 0x12}},
+               {-1, {0xFF, 0xFF}},     {-2, {0xFE, 0xFF}},    {32767, {0xFF, 0x7F}},
+               {-32768, {0x00, 0x80}}, {-32460, {0x34, 0x81}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Encode16(c.value), c.bytes) << c.value;
+    EXPECT_EQ(Decode16(c.bytes.data()), c.value) << c.value;
+  }
+}
+
+TEST_F(LogTest, RecordsOnDiskAreLittleEndianAndAShortReadKeepsTheValue) {
+  WriteRecords({25, -2, 300});
+  WriteRecord(0x1234);
+  EXPECT_EQ(ReadFile(kMoveLogName),
+            (std::vector<unsigned char>{25, 0, 0xFE, 0xFF, 0x2C, 0x01, 0x34, 0x12}));
+  G().Zaznam.Seek(0);
+  EXPECT_EQ(ReadRecords(3), (std::vector<Integer>{25, -2, 300}));
+  EXPECT_EQ(ReadRecord(), 0x1234);
+  Integer v = 7;
+  EXPECT_FALSE(TryReadRecord(v));  // at the log's end
+  EXPECT_EQ(v, 7);
+  std::filesystem::resize_file(kMoveLogName, 5);  // the third record cut in half
+  G().Zaznam.Seek(1);
+  EXPECT_TRUE(TryReadRecord(v));
+  EXPECT_EQ(v, -2);
+  EXPECT_FALSE(TryReadRecord(v));
+  EXPECT_EQ(v, -2);
 }
 
 }  // namespace

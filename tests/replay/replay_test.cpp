@@ -27,7 +27,7 @@ class ReplayTest : public HeadlessTest {
   void SetUp() override {
     HeadlessTest::SetUp();
     SetBoard(kCross, 25, 200);
-    VytvorZaznam();
+    CreateLog();
     WriteLog(kLog);
   }
   // The board after the first n moves of kLog, from the full board.
@@ -50,7 +50,7 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
   G().PoziceZaznam = 5;
   G().HraPoprve = false;
   const auto cells = Cells();
-  const auto log = ReadFile(kZaznamName);
+  const auto log = ReadFile(kMoveLogName);
   std::vector<std::vector<Byte>> boards;
   bool buttons = false, firstArrow = false, overview = false, secondArrow = false,
        countStays = false, wiped = false, overviewCleared = false;
@@ -84,7 +84,7 @@ TEST_F(ReplayTest, PlaysTheGameMoveByMoveWithoutTouchingItsState) {
   EXPECT_EQ(boards[0], After(0));
   EXPECT_EQ(boards[1], After(1));
   EXPECT_EQ(Cells(), cells);
-  EXPECT_EQ(ReadFile(kZaznamName), log);
+  EXPECT_EQ(ReadFile(kMoveLogName), log);
   EXPECT_EQ(G().PoziceZaznam, 5);
   EXPECT_EQ(Px(475, 95), 0);  // cleared for the menu
   EXPECT_EQ(platform::Pointer().minX, 103);

@@ -91,21 +91,17 @@ inline std::vector<Byte> Cells() {
 // The move log's records, read straight from the file.
 inline std::vector<std::int16_t> LogRecords() {
   std::vector<std::int16_t> out;
-  const Integer n = DelkaZaznamu();
+  const Integer n = LogLength();
   G().Zaznam.Seek(0);
-  for (Integer i = 0; i < n; ++i) {
-    Integer v = 0;
-    G().Zaznam.Read(&v, 1);
-    out.push_back(v);
-  }
+  for (Integer i = 0; i < n; ++i) out.push_back(ReadRecord());
   return out;
 }
 
 // Writes the log: the starting hole, then source and target of each move.
 inline void WriteLog(const std::vector<Integer>& records) {
-  VyprazdniZaznam();
+  ClearLog();
   G().Zaznam.Seek(0);
-  for (Integer r : records) G().Zaznam.Write(&r, 1);
+  for (Integer r : records) WriteRecord(r);
 }
 
 }  // namespace dialogs_test

@@ -52,7 +52,7 @@ TEST_F(QuitDialog, Answers) {
     const bool returned = RunMenu(s);
     EXPECT_EQ(returned, c.quits);
     EXPECT_EQ(G().UkonciProgram, c.quits);
-    EXPECT_EQ(std::filesystem::exists(kZaznamName), !c.quits);
+    EXPECT_EQ(std::filesystem::exists(kMoveLogName), !c.quits);
     if (c.quits) {
       EXPECT_EQ(G().Pole, nullptr);
       EXPECT_FALSE(G().Zaznam.IsOpen());

@@ -1,21 +1,31 @@
 #include "position.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "formats/parse.h"
 
 namespace solve_cli {
 
 namespace {
 
-std::optional<std::vector<unsigned char>> ReadAll(const std::string& path, std::string& error) {
+// The whole file at path, refused without reading when it is longer than max bytes.
+std::optional<std::vector<Byte>> ReadAll(const std::string& path, std::uintmax_t max,
+                                         std::string& error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     error = "cannot open " + path;
     return std::nullopt;
   }
-  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(f),
-                                   std::istreambuf_iterator<char>()};
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > max) {
+    error = path + ": file too long: " + std::to_string(size) + " bytes, at most " +
+            std::to_string(max);
+    return std::nullopt;
+  }
+  std::vector<Byte> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
   if (f.bad()) {
     error = "cannot read " + path;
     return std::nullopt;
@@ -23,37 +33,8 @@ std::optional<std::vector<unsigned char>> ReadAll(const std::string& path, std::
   return bytes;
 }
 
-int Word16(const std::vector<unsigned char>& b, std::size_t at) {
-  return static_cast<std::int16_t>(b[at] | (b[at + 1] << 8));
-}
-
-// The header fields width, height, cell size and knob at `at`, then width * height cells.
-bool Board(const std::vector<unsigned char>& b, std::size_t at, const std::string& path,
-           std::vector<Byte>& cells, int& w, int& h, std::string& error) {
-  if (b.size() < at + 5) {
-    error = path + ": file too short";
-    return false;
-  }
-  w = b[at];
-  h = b[at + 1];
-  if (w < 1 || w > solver::kMaxSide || h < 1 || h > solver::kMaxSide) {
-    error = path + ": board size " + std::to_string(w) + "x" + std::to_string(h) +
-            " is not within 1..15";
-    return false;
-  }
-  const std::size_t n = static_cast<std::size_t>(w * h);
-  if (b.size() != at + 5 + n) {
-    error = path + ": file length does not match a " + std::to_string(w) + "x" + std::to_string(h) +
-            " board";
-    return false;
-  }
-  cells.assign(b.begin() + static_cast<std::ptrdiff_t>(at + 5), b.end());
-  for (Byte c : cells)
-    if (c > 2) {
-      error = path + ": cell code " + std::to_string(c) + " is not 0, 1 or 2";
-      return false;
-    }
-  return true;
+solver::WorkingBoard FromImage(const BoardImage& img) {
+  return solver::WorkingBoard::FromCells(img.width, img.height, img.cells);
 }
 
 }  // namespace
@@ -95,48 +76,36 @@ std::optional<solver::WorkingBoard> FromText(const std::string& rows, std::strin
 }
 
 std::optional<solver::WorkingBoard> FromGameFile(const std::string& path, std::string& error) {
-  auto bytes = ReadAll(path, error);
+  const auto bytes = ReadAll(path, kMaxGameFileSize, error);
   if (!bytes) return std::nullopt;
-  const auto& b = *bytes;
-  if (b.size() < 2) {
-    error = path + ": file too short";
+  const Parsed<GameImage> game = ParseGameFile(*bytes);
+  if (!game.value) {
+    error = path + ": " + game.error;
     return std::nullopt;
   }
-  const int n = Word16(b, 0);
-  if (n < 0) {
-    error = path + ": negative record count";
-    return std::nullopt;
-  }
-  const std::size_t at = 2 + 2 * static_cast<std::size_t>(n);
-  std::vector<Byte> cells;
-  int w = 0, h = 0;
-  if (!Board(b, at, path, cells, w, h, error)) return std::nullopt;
-  for (int i = 0; i < n; ++i) {
-    const int rec = Word16(b, 2 + 2 * static_cast<std::size_t>(i));
-    if (rec < 1 || rec > w * h) {
-      error = path + ": move record " + std::to_string(i) + " is not a cell of the board";
-      return std::nullopt;
-    }
-  }
-  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  return FromImage(game.value->board);
 }
 
 std::optional<solver::WorkingBoard> FromBoardFile(const std::string& path, int x, int y,
                                                   std::string& error) {
-  auto bytes = ReadAll(path, error);
+  const auto bytes = ReadAll(path, kMaxBoardFileSize, error);
   if (!bytes) return std::nullopt;
-  std::vector<Byte> cells;
-  int w = 0, h = 0;
-  if (!Board(*bytes, 0, path, cells, w, h, error)) return std::nullopt;
-  for (Byte& c : cells)
+  Parsed<BoardImage> board = ParseBoardFile(*bytes);
+  if (!board.value) {
+    error = path + ": " + board.error;
+    return std::nullopt;
+  }
+  BoardImage& img = *board.value;
+  for (Byte& c : img.cells)
     if (c != 0) c = 1;  // the full board: every hole holds a peg
+  const int w = img.width, h = img.height;
   if (x < 1 || x > w || y < 1 || y > h ||
-      cells[static_cast<std::size_t>((y - 1) * w + x - 1)] == 0) {
+      img.cells[static_cast<std::size_t>((y - 1) * w + x - 1)] == 0) {
     error = "hole " + std::to_string(x) + "," + std::to_string(y) + " is not a hole of the board";
     return std::nullopt;
   }
-  cells[static_cast<std::size_t>((y - 1) * w + x - 1)] = 2;
-  return solver::WorkingBoard::FromCells(static_cast<Byte>(w), static_cast<Byte>(h), cells);
+  img.cells[static_cast<std::size_t>((y - 1) * w + x - 1)] = 2;
+  return FromImage(img);
 }
 
 }  // namespace solve_cli

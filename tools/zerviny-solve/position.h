@@ -1,5 +1,6 @@
 // Start positions for the command-line solver: a board typed as text, a saved game, or a
-// board file with one hole emptied. Every reader validates what it reads.
+// board file with one hole emptied. Files are checked as the game checks them when it loads
+// them (formats/parse.h).
 #pragma once
 #include <optional>
 #include <string>

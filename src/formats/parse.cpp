@@ -1,0 +1,105 @@
+#include "formats/parse.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "movelog/log.h"
+#include "shell/globals.h"
+
+static_assert(kMaxBoardFileSize == 5 + PoleMax * PoleMax);
+static_assert(kMaxGameFileSize == 7 + 2 * (2 * PoleMax * PoleMax - 1) + PoleMax * PoleMax);
+
+namespace {
+
+std::string Size(int w, int h) {
+  return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// "1 byte", "3 bytes".
+std::string Count(std::size_t n, const char* what) {
+  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// The board that starts at byte `at` and runs to the end of the file; `records` is the
+// number of move records before it in a game file, or nothing in a board file.
+std::optional<std::string> ParseBoardAt(std::span<const Byte> b, std::size_t at,
+                                        std::optional<int> records, BoardImage& out) {
+  if (b.size() < at + 5) {
+    const std::string need = records ? Count(*records, "record") + " and a board header need "
+                                     : "a board file needs at least ";
+    return "file too short: " + Count(b.size(), "byte") + ", " + need + std::to_string(at + 5);
+  }
+  const Byte w = b[at], h = b[at + 1];
+  if (w < 1 || w > PoleMax || h < 1 || h > PoleMax)
+    return "board size " + Size(w, h) + " is not within 1..15";
+  const std::size_t expected = at + 5 + static_cast<std::size_t>(w) * h;
+  if (b.size() != expected) {
+    const std::string what =
+        records ? "a game of " + Count(*records, "record") + " on a " + Size(w, h) + " board"
+                : "a " + Size(w, h) + " board";
+    return "file length " + std::to_string(b.size()) + " does not match " + what + " (" +
+           Count(expected, "byte") + ")";
+  }
+  out.width = w;
+  out.height = h;
+  out.cellSize = b[at + 2];
+  out.knob = Decode16(&b[at + 3]);
+  out.cells.assign(b.begin() + static_cast<std::ptrdiff_t>(at + 5), b.end());
+  for (std::size_t i = 0; i < out.cells.size(); ++i)
+    if (out.cells[i] > 2)
+      return "cell code " + std::to_string(out.cells[i]) + " at " + std::to_string(i % w + 1) +
+             "," + std::to_string(i / w + 1) + " is not 0, 1 or 2";
+  return std::nullopt;
+}
+
+template <class T>
+Parsed<T> Refused(std::string error) {
+  return {std::nullopt, std::move(error)};
+}
+
+}  // namespace
+
+Parsed<BoardImage> ParseBoardFile(std::span<const Byte> bytes) {
+  BoardImage img;
+  if (auto error = ParseBoardAt(bytes, 0, std::nullopt, img)) return Refused<BoardImage>(*error);
+  return {std::move(img), {}};
+}
+
+Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes) {
+  if (bytes.size() < 2)
+    return Refused<GameImage>("file too short: " + Count(bytes.size(), "byte") +
+                              ", a game file needs at least 7");
+  const Integer n = Decode16(&bytes[0]);
+  if (n < 0) return Refused<GameImage>("record count " + std::to_string(n) + " is negative");
+  if (n != 0 && n % 2 == 0)
+    return Refused<GameImage>("record count " + std::to_string(n) + " is neither 0 nor odd");
+  GameImage game;
+  const std::size_t boardAt = 2 + 2 * static_cast<std::size_t>(n);
+  if (auto error = ParseBoardAt(bytes, boardAt, n, game.board)) return Refused<GameImage>(*error);
+  const int cells = game.board.width * game.board.height;
+  if (n > 2 * cells - 1)
+    return Refused<GameImage>("record count " + std::to_string(n) + " does not fit a " +
+                              Size(game.board.width, game.board.height) + " board (at most " +
+                              std::to_string(2 * cells - 1) + ")");
+  for (int i = 0; i < n; ++i) {
+    const Integer r = Decode16(&bytes[2 + 2 * static_cast<std::size_t>(i)]);
+    if (r < 1 || r > cells)
+      return Refused<GameImage>("record " + std::to_string(i) + " is " + std::to_string(r) +
+                                ", not a cell of the board (1.." + std::to_string(cells) + ")");
+    game.records.push_back(r);
+  }
+  return {std::move(game), {}};
+}
+
+std::vector<Byte> BoardFileBytes(const BoardImage& img) {
+  const std::array<Byte, 2> knob = Encode16(img.knob);
+  std::vector<Byte> b(5 + img.cells.size());
+  b[0] = img.width;
+  b[1] = img.height;
+  b[2] = img.cellSize;
+  b[3] = knob[0];
+  b[4] = knob[1];
+  std::copy(img.cells.begin(), img.cells.end(), b.begin() + 5);
+  return b;
+}

@@ -1,0 +1,47 @@
+// Board files (.pol) and game files (.hra) as bytes: every check a reader makes, and the
+// bytes a board takes in a file. Nothing here opens a file or touches the program state, so
+// the game's loads, the command-line solver and the fuzz target share one reader.
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// A board as a file holds it.
+struct BoardImage {
+  Byte width = 0, height = 0, cellSize = 0;
+  Integer knob = 0;         // the sensitivity knob's left edge
+  std::vector<Byte> cells;  // width x height codes, row by row from the top
+  bool operator==(const BoardImage&) const = default;
+};
+
+// A game as a file holds it: the move log's records up to the position, and that position.
+struct GameImage {
+  std::vector<Integer> records;
+  BoardImage board;
+  bool operator==(const GameImage&) const = default;
+};
+
+// The largest well-formed files: a 15 x 15 board, and a game of 2 * 225 - 1 records on it.
+constexpr int kMaxBoardFileSize = 5 + 15 * 15;
+constexpr int kMaxGameFileSize = 7 + 2 * (2 * 15 * 15 - 1) + 15 * 15;
+
+// What a file holds, or, when it is refused, one line in English saying why.
+template <class T>
+struct Parsed {
+  std::optional<T> value;
+  std::string error;
+};
+
+// A board file: width and height 1..15, exactly width x height cells after the 5-byte
+// header, every code 0, 1 or 2. The cell size and the knob are taken as they are.
+Parsed<BoardImage> ParseBoardFile(std::span<const Byte> bytes);
+// A game file: a record count N that is 0 or odd and at most 2 x cells - 1 of its board,
+// N records each a cell of the board (1..width x height), then a board as in a board file
+// that runs exactly to the end of the file.
+Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes);
+
+// The bytes of a board file holding img.
+std::vector<Byte> BoardFileBytes(const BoardImage& img);
