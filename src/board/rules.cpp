@@ -73,7 +73,7 @@ void NulujObJeden(Byte typ, Byte ox, Byte oy, Byte px, Byte py) {
   SetJumpedCell(typ, ox, oy, px, py, true);
 }
 
-Integer PocetZervinu() {
+Integer PegCount() {
   const int n = G().PoleSirka * G().PoleVyska;
   Integer count = 0;
   for (int i = 1; i <= n; ++i)

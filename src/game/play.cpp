@@ -44,7 +44,7 @@ Integer CellY0(int y) {
 }
 
 // A cell of the board's shape (the marker value 200 and 0 are none).
-bool JePolicko(Byte x, Byte y) {
+bool IsBoardCell(Byte x, Byte y) {
   const Globals& g = G();
   return x >= 1 && x <= g.PoleSirka && y >= 1 && y <= g.PoleVyska && Cell(x, y) != 0;
 }
@@ -98,26 +98,22 @@ void ZmenBarvuButtonu(Byte ktery, Byte color, Byte colortext) {
   ZobrazKurzor();
 }
 
-void Zjisti() {
-  ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
-}
-
 // A jump made on the screen: recorded at once, and it ends any redo history.
-void Zaznamenej(Byte ox, Byte oy, Byte kx, Byte ky) {
+void RecordMove(Byte ox, Byte oy, Byte kx, Byte ky) {
   ZaznamenejDoSouboru(TahRec{ox, oy, kx, ky});
   G().NesmisDopredu = true;
   G().Hladina = 0;
 }
 
-class Obrazovka {
+class GameScreen {
  public:
   bool Run();
 
  private:
-  void Tahni();
-  bool Cil() const;
-  void Skoc(Byte typ);
-  void Akce(Byte cudl);
+  void CarryPeg();
+  bool IsLegalTarget() const;
+  void Jump(Byte typ);
+  void DoButton(Byte button);
 
   Byte PoleX = 0, PoleY = 0;
   Byte PoleXOld = 200, PoleYOld = 200;
@@ -126,8 +122,8 @@ class Obrazovka {
   bool Stop = false;
 };
 
-void Obrazovka::Akce(Byte cudl) {
-  switch (cudl) {
+void GameScreen::DoButton(Byte button) {
+  switch (button) {
     case 1:
       Stop = true;
       break;
@@ -152,25 +148,25 @@ void Obrazovka::Akce(Byte cudl) {
 }
 
 // The cell under the pointer is an empty hole the lifted peg can jump to.
-bool Obrazovka::Cil() const {
+bool GameScreen::IsLegalTarget() const {
   return PoleX != 0 && Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY);
 }
 
 // The jump of the lifted peg to the cell under the pointer, which is drawn with typ: a peg
 // when it is put down, a hole while it stays in the hand.
-void Obrazovka::Skoc(Byte typ) {
+void GameScreen::Jump(Byte typ) {
   PutCtverec(OdkudX, OdkudY, 2, 3);
   PutCtverec(PoleX, PoleY, typ, 8);
   Cell(OdkudX, OdkudY) = 2;
   Cell(PoleX, PoleY) = 1;
-  Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
+  RecordMove(OdkudX, OdkudY, PoleX, PoleY);
   NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
 }
 
 // The left button went down on a peg: carry it until the button is released (or another
 // button joins), making a chain jump whenever the right button alone is pressed over a
 // legal target.
-void Obrazovka::Tahni() {
+void GameScreen::CarryPeg() {
   Globals& g = G();
   OdkudX = PoleX;
   OdkudY = PoleY;
@@ -179,30 +175,30 @@ void Obrazovka::Tahni() {
   PoleXOld = OdkudX;
   PoleYOld = OdkudY;
   while (g.Stisk == 1) {
-    Zjisti();
+    Poll();
     GetMousePosition(PoleX, PoleY);
-    if (g.Stisk == 2 && Cil()) {
-      do Zjisti();
+    if (g.Stisk == 2 && IsLegalTarget()) {
+      do Poll();
       while (g.Stisk == 2);
-      Skoc(2);  // the peg stays in the hand
+      Jump(2);  // the peg stays in the hand
       OdkudX = PoleX;
       OdkudY = PoleY;
       g.Stisk = 1;
     }
     if (PoleX != PoleXOld || PoleY != PoleYOld) {
       const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
-      if (JePolicko(PoleXOld, PoleYOld) && !oldSource)
+      if (IsBoardCell(PoleXOld, PoleYOld) && !oldSource)
         ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
       const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
-      if (JePolicko(PoleX, PoleY) && !newSource)
-        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, Cil() ? 10 : 4);
+      if (IsBoardCell(PoleX, PoleY) && !newSource)
+        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, IsLegalTarget() ? 10 : 4);
       PoleXOld = PoleX;
       PoleYOld = PoleY;
     }
   }
   GetMousePosition(PoleX, PoleY);
-  if (Cil()) {
-    Skoc(1);
+  if (IsLegalTarget()) {
+    Jump(1);
   } else {
     PutCtverec(OdkudX, OdkudY, 1, 3);
     if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
@@ -212,9 +208,9 @@ void Obrazovka::Tahni() {
   if (KonecHry() && OhlasKonec()) Stop = true;
 }
 
-bool Obrazovka::Run() {
+bool GameScreen::Run() {
   Globals& g = G();
-  if (PoleSeNevejde()) return false;
+  if (BoardDoesNotFit()) return false;
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();
@@ -240,12 +236,12 @@ bool Obrazovka::Run() {
   ZobrazKurzor();
 
   do {
-    Zjisti();
+    Poll();
     GetMousePosition(PoleX, PoleY);
     if (PoleX != PoleXOld || PoleY != PoleYOld) {
-      if (JePolicko(PoleXOld, PoleYOld))
+      if (IsBoardCell(PoleXOld, PoleYOld))
         ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
-      if (JePolicko(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
+      if (IsBoardCell(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
       PoleXOld = PoleX;
       PoleYOld = PoleY;
     }
@@ -266,9 +262,9 @@ bool Obrazovka::Run() {
       }
       if (Cudl != 0) {
         VybyjStisk();
-        Akce(Cudl);
+        DoButton(Cudl);
       }
-      if (PoleX != 0 && Cell(PoleX, PoleY) == 1) Tahni();
+      if (PoleX != 0 && Cell(PoleX, PoleY) == 1) CarryPeg();
     }
     if (KeyPressed()) {
       char ch = 0;
@@ -278,19 +274,19 @@ bool Obrazovka::Run() {
           Stop = true;
           break;
         case 'O':
-          Akce(2);
+          DoButton(2);
           break;
         case 'V':
-          Akce(3);
+          DoButton(3);
           break;
         case 'L':
-          Akce(4);
+          DoButton(4);
           break;
         case 'D':
-          Akce(5);
+          DoButton(5);
           break;
         case 'J':
-          Akce(6);
+          DoButton(6);
           break;
         default:
           break;
@@ -307,6 +303,6 @@ bool Obrazovka::Run() {
 }  // namespace
 
 bool Hra() {
-  Obrazovka o;
+  GameScreen o;
   return o.Run();
 }

@@ -10,21 +10,21 @@
 #include "ui/kit.h"
 #include "ui/message.h"
 
-void NastavCitlivost();  // menu.cpp
+void ApplySensitivity();  // menu.cpp
 
 namespace {
 
 constexpr Integer kTrackX1 = 148, kTrackX2 = 237, kKnobY1 = 180, kKnobY2 = 200;
 
 // Every cell of the board 0 (PlusMinus) or 1.
-void VyplnPole() {
+void FillBoard() {
   Globals& g = G();
   const Byte code = MS().PlusMinus ? 0 : 1;
   const int n = g.PoleSirka * g.PoleVyska;
   for (int i = 1; i <= n; ++i) (*g.Pole)[i] = code;
 }
 
-void PollOblast() {
+void PollControl() {
   ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
   MenuState& m = MS();
   GetOblast(G().Hor, G().Ver, m.pozice, m.PoX, m.PoY);
@@ -33,15 +33,15 @@ void PollOblast() {
 }  // namespace
 
 void Zmen1az6(Byte Mist, Byte Cislo) {
-  const TMisto& dolu = Misto[Mist];
-  const TMisto& nahoru = Misto[Mist + 1];
+  const TMisto& down = Misto[Mist];
+  const TMisto& up = Misto[Mist + 1];
   ZhasniKurzor();
   SetFillStyle(SolidFill, 9);
-  Bar(dolu.x2 + 3, dolu.y1, nahoru.x1 - 3, dolu.y2);
+  Bar(down.x2 + 3, down.y1, up.x1 - 3, down.y2);
   SetTextStyle(DefaultFont, HorizDir, 2);
   SetColor(15);
   SetTextJustify(CenterText, CenterText);
-  OutTextXY(dolu.x2 + 20, dolu.y1 + 13, NaStr(Cislo));
+  OutTextXY(down.x2 + 20, down.y1 + 13, NaStr(Cislo));
   ZobrazKurzor();
 }
 
@@ -62,12 +62,12 @@ void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit) {
 
 // Size arrows 1..6. The repetition runs while any button is held, wherever the pointer goes,
 // and the width and height arrows rebuild the board even when the value is at its limit.
-void VelikostSipky() {
+void SizeArrows() {
   Globals& g = G();
   const Byte poz = MS().pozice;
   do {
-    const bool rozmer = poz <= 4;
-    if (rozmer) {
+    const bool dimensionArrow = poz <= 4;
+    if (dimensionArrow) {
       DisposePole();
       g.ZmenaPole = true;
       g.HraPoprve = true;
@@ -100,11 +100,11 @@ void VelikostSipky() {
       Zmen1az6(3, g.PoleVyska);
     else
       Zmen1az6(5, g.Velikost);
-    if (rozmer) {
+    if (dimensionArrow) {
       NewPole();
       VyprazdniZaznam();
       g.PoziceZaznam = 0;
-      VyplnPole();
+      FillBoard();
       NakresliPole();
     } else {
       // The sample cell, then two lines that erase what a one pixel larger cell left.
@@ -122,7 +122,7 @@ void VelikostSipky() {
 }
 
 // Slider arrows 7 and 8: one pixel per 50 ms while the left button is held on the arrow.
-void CitlivostSipky() {
+void SensitivityArrows() {
   Globals& g = G();
   MenuState& m = MS();
   TMisto& k = g.MysCit;
@@ -145,14 +145,14 @@ void CitlivostSipky() {
     }
     ZobrazKurzor();
     Delay(50);
-    PollOblast();
+    PollControl();
   } while (g.Stisk == 1 && (m.pozice == 7 || m.pozice == 8));
-  NastavCitlivost();
+  ApplySensitivity();
 }
 
 // Dragging the knob: it follows the pointer's horizontal motion made inside the knob's
 // height, and a step that would leave the track is not taken at all.
-void TahniJezdec() {
+void DragKnob() {
   Globals& g = G();
   MenuState& m = MS();
   TMisto& k = g.MysCit;
@@ -174,21 +174,21 @@ void TahniJezdec() {
       ZobrazKurzor();
     }
   } while (g.Stisk == 1);
-  NastavCitlivost();
+  ApplySensitivity();
 }
 
 // "+-": switches the fill mode and fills the whole board with it.
-void PlusMinusTlac() {
+void PlusMinusButton() {
   MenuState& m = MS();
   m.PlusMinus = !m.PlusMinus;
-  VyplnPole();
+  FillBoard();
   NakresliPole();
   VybyjStisk();
 }
 
 // Painting: the pressed cell toggles at once, and every further cell the pointer enters
 // toggles each time it is entered.
-void MalujPolicka() {
+void PaintPreviewCells() {
   Globals& g = G();
   MenuState& m = MS();
   // A previous cell that differs from the pressed one, so the first pass toggles it.
@@ -213,7 +213,7 @@ void MalujPolicka() {
       m.PoxOld = m.PoX;
       m.PoYOld = m.PoY;
     }
-    PollOblast();
+    PollControl();
   } while (g.Stisk == 1 && m.pozice == 18);
   if (g.Stisk != 0) {
     ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);

@@ -17,12 +17,12 @@
 #include "ui/message.h"
 
 // The editing controls, in editor.cpp; each runs while the left button is held on its control.
-void VelikostSipky();    // 1..6: width, height and cell-size arrows
-void CitlivostSipky();   // 7..8: slider arrows
-void TahniJezdec();      // 9: dragging the knob
-void PlusMinusTlac();    // 17: "+-"
-void MalujPolicka();     // 18: painting preview cells
-void NastavCitlivost();  // DefCitlivost from the knob's position
+void SizeArrows();         // 1..6: width, height and cell-size arrows
+void SensitivityArrows();  // 7..8: slider arrows
+void DragKnob();           // 9: dragging the knob
+void PlusMinusButton();    // 17: "+-"
+void PaintPreviewCells();  // 18: painting preview cells
+void ApplySensitivity();   // DefCitlivost from the knob's position
 
 const std::array<TMisto, MaxButton + 1> Misto = {{
     {},
@@ -87,7 +87,7 @@ void Underline(Byte poz) {
 }
 
 // The seven actions of the menu buttons 10..16.
-void Akce(Byte poz) {
+void DoButton(Byte poz) {
   switch (poz) {
     case 10:
       if (Hra()) NakresliMenu();
@@ -167,14 +167,14 @@ void Pass() {
       const TMisto& c = Misto[m.pozice];
       StlacSe(c.x1, c.y1, c.x2, c.y2, 1, 1, 1);
     }
-    if (m.pozice >= 1 && m.pozice <= 6) VelikostSipky();
-    if (m.pozice == 7 || m.pozice == 8) CitlivostSipky();
-    if (m.pozice == 9) TahniJezdec();
-    if (m.pozice == 17) PlusMinusTlac();
-    if (m.pozice == 18) MalujPolicka();
+    if (m.pozice >= 1 && m.pozice <= 6) SizeArrows();
+    if (m.pozice == 7 || m.pozice == 8) SensitivityArrows();
+    if (m.pozice == 9) DragKnob();
+    if (m.pozice == 17) PlusMinusButton();
+    if (m.pozice == 18) PaintPreviewCells();
     if (m.pozice >= 10 && m.pozice <= 16) {
       VybyjStisk();
-      Akce(m.pozice);
+      DoButton(m.pozice);
     }
     if (IsButton(m.pozice)) {
       const TMisto& c = Misto[m.pozice];
@@ -196,13 +196,13 @@ void Pass() {
     }
     if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     m.TChar = ch;
-    if (Byte b = HotKey(ch)) Akce(b);
+    if (Byte b = HotKey(ch)) DoButton(b);
   }
 }
 
 }  // namespace
 
-void NastavCitlivost() {
+void ApplySensitivity() {
   const Integer s = static_cast<Integer>(Misto[9].x2 - G().MysCit.x2 + 1);
   DefCitlivost(s, s);
 }
@@ -322,7 +322,7 @@ void Menu() {
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   ZobrazKurzor();
   NakresliMenu();
-  NastavCitlivost();
+  ApplySensitivity();
   m.PoziceOld = 0;
   g.HraPoprve = true;
   g.UkonciProgram = false;
@@ -345,7 +345,7 @@ void RefreshAfterLoad(Byte oldVelikost) {
   Zmen1az6(5, g.Velikost);
   g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
   Ctverec(1, 350, 330, g.Velikost, 3);
-  NastavCitlivost();
+  ApplySensitivity();
   SetFillStyle(SolidFill, 9);
   Bar(track.x1, track.y1, track.x2, track.y2);
   Box(g.MysCit.x1, g.MysCit.y1, g.MysCit.x2, g.MysCit.y2, 9, 11, 0);

@@ -77,7 +77,7 @@ bool PrehrajHru() {
     Zprava("Hra nelze prehrat, protoze", "nejsou zname zadne tahy.");
     return false;
   }
-  if (PoleSeNevejde()) return false;
+  if (BoardDoesNotFit()) return false;
 
   ZhasniKurzor();
   ClearDevice();
@@ -140,11 +140,11 @@ bool PrehrajHru() {
     }
     if (Quit) break;
     // What the log holds is carried out; the moves are not tested against the rules.
-    const Integer mezi = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
+    const Integer jumped = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
     const auto inBoard = [cells](Integer i) { return i >= 1 && i <= cells; };
     if (inBoard(g.ZaznamHlp1)) SetII(g.ZaznamHlp1, 2);
     if (inBoard(g.ZaznamHlp2)) SetII(g.ZaznamHlp2, 1);
-    if (inBoard(mezi)) SetII(mezi, 2);
+    if (inBoard(jumped)) SetII(jumped, 2);
     if (MS().VsechnyTahyZobrazeny) {
       TPoleBlock copy{MS().PoleII};
       NakresliSachovnici(&copy, true);

@@ -15,10 +15,10 @@ namespace {
 constexpr Integer a1 = 50, b1 = 200, a2 = 590, b2 = 300;
 constexpr Integer box1x1 = 150, box2x2 = 490, boxsize = 100, boxy1 = 250, boxy2 = 280;
 
-bool NaAno(Integer x, Integer y) {
+bool OnYes(Integer x, Integer y) {
   return box1x1 < x && x < box1x1 + boxsize && boxy1 < y && y < boxy2;
 }
-bool NaNe(Integer x, Integer y) {
+bool OnNo(Integer x, Integer y) {
   return box2x2 - boxsize < x && x < box2x2 && boxy1 < y && y < boxy2;
 }
 
@@ -36,8 +36,8 @@ void Quit() {
 void Ukoncit() {
   Globals& g = G();
   ZhasniKurzor();
-  SavedView pod;
-  SaveView(a1, b1, a2, b2, pod);
+  SavedView under;
+  SaveView(a1, b1, a2, b2, under);
   Frame(a1 + 6, b1 + 6, a2 - 6, b2 - 6, 9, 1, true);
   Box(box1x1, boxy1, box1x1 + boxsize, boxy2, 3, 11, 0);
   Box(box2x2 - boxsize, boxy1, box2x2, boxy2, 3, 11, 0);
@@ -68,16 +68,16 @@ void Ukoncit() {
     ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
     if (g.Stisk != 0) {
       VybyjStisk();
-      if (NaAno(g.Hor, g.Ver)) {
+      if (OnYes(g.Hor, g.Ver)) {
         Quit();
         return;
       }
-      if (NaNe(g.Hor, g.Ver)) ch = Esc;
+      if (OnNo(g.Hor, g.Ver)) ch = Esc;
     }
   } while (ch != Esc);
 
   ZhasniKurzor();
-  RestView(a1, b1, pod);
+  RestView(a1, b1, under);
   SetMenuPointerRange();
   ZobrazKurzor();
 }
