@@ -44,6 +44,11 @@ class SaveDialog {
   void Run();
 
  private:
+  void OpenWindow();
+  void Click();
+  void TypeKey();
+  void RedrawName();
+  void CloseWindow();
   bool Odpal();
   // Asks before an existing file is overwritten; Enter to write, Esc to keep it.
   char AskOverwrite();
@@ -52,16 +57,17 @@ class SaveDialog {
   bool hru_;
   std::string pis_, pripona_;
   std::string Name;
+  bool Ukonci = false;
+  SavedView poi;  // the screen under the window
 };
 
 void SaveDialog::DrawName() {
   OutTextXY(260, 225, Name);
 }
 
-void SaveDialog::Run() {
-  Globals& g = G();
+// The window with its title, the two buttons and the name field holding the current name.
+void SaveDialog::OpenWindow() {
   ZhasniKurzor();
-  SavedView poi;
   SaveView(fx1, fy1, fx2, fy2, poi);
   Frame(fx1 + 6, fy1 + 6, fx2 - 6, fy2 - 6, 9, 1, true);
   Box(b1x1, by1, b1x1 + bsize, by2, 3, 11, 0);
@@ -75,60 +81,79 @@ void SaveDialog::Run() {
   SetFillStyle(SolidFill, 9);
   Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
   SetTextJustify(LeftText, CenterText);
+  const Globals& g = G();
   Name = Cut(hru_ ? g.AktualniNazevHry : g.AktualniNazevPole, NameOfFileMax);
-  bool Ukonci = false;
   NameWindowRange();
   ZobrazKurzor();
   DrawName();
+}
 
-  while (!Ukonci) {
-    Poll();
-    if (g.Stisk == 1) {
-      VybyjStisk();
-      // The button counts where it is released.
-      if (Inside(g.Hor, g.Ver, b1x1, by1, b1x1 + bsize, by2)) {
-        Ukonci = Odpal();
-      } else if (Inside(g.Hor, g.Ver, b2x1, by1, b2x1 + bsize, by2)) {
-        Ukonci = true;
-      }
+// The left button: OK or ZRUSIT, each where the button is released.
+void SaveDialog::Click() {
+  const Globals& g = G();
+  VybyjStisk();
+  if (Inside(g.Hor, g.Ver, b1x1, by1, b1x1 + bsize, by2)) {
+    Ukonci = Odpal();
+  } else if (Inside(g.Hor, g.Ver, b2x1, by1, b2x1 + bsize, by2)) {
+    Ukonci = true;
+  }
+}
+
+// A key: Alt+Z and Esc cancel, Alt+O and Enter write, BackSpace and the rest edit the name.
+void SaveDialog::TypeKey() {
+  char ch = ReadKey();
+  if (ch == 0) {
+    const char code = ReadKey();
+    if (code == AltZ) {
+      Ukonci = true;
+    } else if (code == AltO) {
+      Ukonci = Odpal();
     }
-    if (KeyPressed()) {
-      char ch = ReadKey();
-      if (ch == 0) {
-        const char code = ReadKey();
-        if (code == AltZ) {
-          Ukonci = true;
-        } else if (code == AltO) {
-          Ukonci = Odpal();
-        }
-      } else {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch == Esc) {
-          Ukonci = true;
-        } else if (ch == Enter) {
-          Ukonci = Odpal();
-        } else if (ch == BackSpace) {
-          if (!Name.empty()) Name.pop_back();
-        } else if (Name.size() < NameMax) {
-          // Characters are not checked here: whether the name can be used is up to the
-          // file system, through SouborType.
-          Name += ch;
-        }
-      }
-      ZhasniKurzor();
-      Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
-      SetColor(14);
-      SetTextStyle(ComplexFont, HorizDir, 2);
-      SetTextJustify(LeftText, CenterText);
-      DrawName();
-      ZobrazKurzor();
+  } else {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch == Esc) {
+      Ukonci = true;
+    } else if (ch == Enter) {
+      Ukonci = Odpal();
+    } else if (ch == BackSpace) {
+      if (!Name.empty()) Name.pop_back();
+    } else if (Name.size() < NameMax) {
+      // Characters are not checked here: whether the name can be used is up to the
+      // file system, through SouborType.
+      Name += ch;
     }
   }
+}
 
+// The field again after every key, in the fill style in force.
+void SaveDialog::RedrawName() {
+  ZhasniKurzor();
+  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  SetColor(14);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetTextJustify(LeftText, CenterText);
+  DrawName();
+  ZobrazKurzor();
+}
+
+void SaveDialog::CloseWindow() {
   ZhasniKurzor();
   RestView(fx1, fy1, poi);
   SetMenuPointerRange();
   ZobrazKurzor();
+}
+
+void SaveDialog::Run() {
+  OpenWindow();
+  while (!Ukonci) {
+    Poll();
+    if (G().Stisk == 1) Click();
+    if (KeyPressed()) {
+      TypeKey();
+      RedrawName();
+    }
+  }
+  CloseWindow();
 }
 
 char SaveDialog::AskOverwrite() {

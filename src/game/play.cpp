@@ -110,7 +110,15 @@ class GameScreen {
   bool Run();
 
  private:
+  void DrawScreen();
+  void HoverCell();
+  void HoverButton();
+  void Press();
+  void ChooseStartingHole();
+  void HandleKey();
   void CarryPeg();
+  void HoverWhileCarrying();
+  void PutDown();
   bool IsLegalTarget() const;
   void Jump(Byte typ);
   void DoButton(Byte button);
@@ -163,6 +171,32 @@ void GameScreen::Jump(Byte typ) {
   NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
 }
 
+// The hover of the cells while a peg is carried: the source keeps its look, a legal target
+// lights up in colour 10, any other cell in colour 4.
+void GameScreen::HoverWhileCarrying() {
+  if (PoleX == PoleXOld && PoleY == PoleYOld) return;
+  const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
+  if (IsBoardCell(PoleXOld, PoleYOld) && !oldSource)
+    ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+  const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
+  if (IsBoardCell(PoleX, PoleY) && !newSource)
+    ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, IsLegalTarget() ? 10 : 4);
+  PoleXOld = PoleX;
+  PoleYOld = PoleY;
+}
+
+// The left button is up (or another joined it): the peg jumps to a legal target under the
+// pointer, or goes back to its source.
+void GameScreen::PutDown() {
+  GetMousePosition(PoleX, PoleY);
+  if (IsLegalTarget()) {
+    Jump(1);
+  } else {
+    PutCtverec(OdkudX, OdkudY, 1, 3);
+    if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
+  }
+}
+
 // The left button went down on a peg: carry it until the button is released (or another
 // button joins), making a chain jump whenever the right button alone is pressed over a
 // legal target.
@@ -185,32 +219,17 @@ void GameScreen::CarryPeg() {
       OdkudY = PoleY;
       g.Stisk = 1;
     }
-    if (PoleX != PoleXOld || PoleY != PoleYOld) {
-      const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
-      if (IsBoardCell(PoleXOld, PoleYOld) && !oldSource)
-        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
-      const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
-      if (IsBoardCell(PoleX, PoleY) && !newSource)
-        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, IsLegalTarget() ? 10 : 4);
-      PoleXOld = PoleX;
-      PoleYOld = PoleY;
-    }
+    HoverWhileCarrying();
   }
-  GetMousePosition(PoleX, PoleY);
-  if (IsLegalTarget()) {
-    Jump(1);
-  } else {
-    PutCtverec(OdkudX, OdkudY, 1, 3);
-    if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
-  }
+  PutDown();
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   // Every put-down asks again once no jump is left, even one that made no move.
   if (KonecHry() && OhlasKonec()) Stop = true;
 }
 
-bool GameScreen::Run() {
+// The board as the game left it (or, after an edit, the full board again) and the buttons.
+void GameScreen::DrawScreen() {
   Globals& g = G();
-  if (BoardDoesNotFit()) return false;
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();
@@ -234,66 +253,87 @@ bool GameScreen::Run() {
   DefRozsahX(1, 639);
   DefRozsahY(1, 479);
   ZobrazKurzor();
+}
 
+void GameScreen::HoverCell() {
+  if (PoleX == PoleXOld && PoleY == PoleYOld) return;
+  if (IsBoardCell(PoleXOld, PoleYOld))
+    ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+  if (IsBoardCell(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
+  PoleXOld = PoleX;
+  PoleYOld = PoleY;
+}
+
+void GameScreen::HoverButton() {
+  GetMousePositionOfButtons(Cudl);
+  if (Cudl == CudlOld) return;
+  if (CudlOld != 0) ZmenBarvuButtonu(CudlOld, 9, 14);
+  if (Cudl != 0) ZmenBarvuButtonu(Cudl, 4, 15);
+  CudlOld = Cudl;
+}
+
+// The first press on a cell of a new game empties it: the starting hole, the log's first
+// record.
+void GameScreen::ChooseStartingHole() {
+  Globals& g = G();
+  VybyjStisk();
+  PutCtverec(PoleX, PoleY, 2, 3);
+  Cell(PoleX, PoleY) = 2;
+  g.HraPoprve = false;
+  ZaznamenejStart(IndexOf(PoleX, PoleY));
+  g.ZmenaPole = false;
+}
+
+// The left button alone is down: the starting hole, a button, a peg to pick up, each tested
+// in turn.
+void GameScreen::Press() {
+  if (G().HraPoprve && PoleX != 0) ChooseStartingHole();
+  if (Cudl != 0) {
+    VybyjStisk();
+    DoButton(Cudl);
+  }
+  if (PoleX != 0 && Cell(PoleX, PoleY) == 1) CarryPeg();
+}
+
+// One key per pass: the hot letter of a button.
+void GameScreen::HandleKey() {
+  char ch = 0;
+  ReadChar(ch);
+  switch (ch) {
+    case 'H':
+      Stop = true;
+      break;
+    case 'O':
+      DoButton(2);
+      break;
+    case 'V':
+      DoButton(3);
+      break;
+    case 'L':
+      DoButton(4);
+      break;
+    case 'D':
+      DoButton(5);
+      break;
+    case 'J':
+      DoButton(6);
+      break;
+    default:
+      break;
+  }
+}
+
+bool GameScreen::Run() {
+  if (BoardDoesNotFit()) return false;
+  DrawScreen();
   do {
     Poll();
     GetMousePosition(PoleX, PoleY);
-    if (PoleX != PoleXOld || PoleY != PoleYOld) {
-      if (IsBoardCell(PoleXOld, PoleYOld))
-        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
-      if (IsBoardCell(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
-      PoleXOld = PoleX;
-      PoleYOld = PoleY;
-    }
-    GetMousePositionOfButtons(Cudl);
-    if (Cudl != CudlOld) {
-      if (CudlOld != 0) ZmenBarvuButtonu(CudlOld, 9, 14);
-      if (Cudl != 0) ZmenBarvuButtonu(Cudl, 4, 15);
-      CudlOld = Cudl;
-    }
-    if (g.Stisk == 1) {
-      if (g.HraPoprve && PoleX != 0) {
-        VybyjStisk();
-        PutCtverec(PoleX, PoleY, 2, 3);
-        Cell(PoleX, PoleY) = 2;
-        g.HraPoprve = false;
-        ZaznamenejStart(IndexOf(PoleX, PoleY));
-        g.ZmenaPole = false;
-      }
-      if (Cudl != 0) {
-        VybyjStisk();
-        DoButton(Cudl);
-      }
-      if (PoleX != 0 && Cell(PoleX, PoleY) == 1) CarryPeg();
-    }
-    if (KeyPressed()) {
-      char ch = 0;
-      ReadChar(ch);
-      switch (ch) {
-        case 'H':
-          Stop = true;
-          break;
-        case 'O':
-          DoButton(2);
-          break;
-        case 'V':
-          DoButton(3);
-          break;
-        case 'L':
-          DoButton(4);
-          break;
-        case 'D':
-          DoButton(5);
-          break;
-        case 'J':
-          DoButton(6);
-          break;
-        default:
-          break;
-      }
-    }
+    HoverCell();
+    HoverButton();
+    if (G().Stisk == 1) Press();
+    if (KeyPressed()) HandleKey();
   } while (!Stop);
-
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();

@@ -60,6 +60,68 @@ void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit) {
   ZobrazKurzor();
 }
 
+namespace {
+
+// One step of arrow poz: down or up by one, within the limits of the value.
+void StepValue(Byte poz) {
+  Globals& g = G();
+  switch (poz) {
+    case 1:
+      if (g.PoleSirka > 3) --g.PoleSirka;
+      break;
+    case 2:
+      if (g.PoleSirka < PoleMax) ++g.PoleSirka;
+      break;
+    case 3:
+      if (g.PoleVyska > 3) --g.PoleVyska;
+      break;
+    case 4:
+      if (g.PoleVyska < PoleMax) ++g.PoleVyska;
+      break;
+    case 5:
+      if (g.Velikost > MinRozmer) --g.Velikost;
+      break;
+    case 6:
+      if (g.Velikost < MaxRozmer) ++g.Velikost;
+      break;
+    default:
+      break;
+  }
+}
+
+// The number field of arrow poz's value.
+void ShowValue(Byte poz) {
+  const Globals& g = G();
+  if (poz <= 2)
+    Zmen1az6(1, g.PoleSirka);
+  else if (poz <= 4)
+    Zmen1az6(3, g.PoleVyska);
+  else
+    Zmen1az6(5, g.Velikost);
+}
+
+// A board of the new dimensions, filled in the fill mode, with an empty log.
+void RebuildBoard() {
+  NewPole();
+  VyprazdniZaznam();
+  G().PoziceZaznam = 0;
+  FillBoard();
+  NakresliPole();
+}
+
+// The sample cell, then two lines that erase what a one pixel larger cell left.
+void RedrawSampleCell() {
+  const Integer v = G().Velikost;
+  ZhasniKurzor();
+  Ctverec(1, 350, 330, v, 3);
+  SetColor(0);
+  Line(v + 352, 329, v + 352, v + 331);
+  Line(349, v + 332, v + 351, v + 332);
+  ZobrazKurzor();
+}
+
+}  // namespace
+
 // Size arrows 1..6. The repetition runs while any button is held, wherever the pointer goes,
 // and the width and height arrows rebuild the board even when the value is at its limit.
 void SizeArrows() {
@@ -72,50 +134,12 @@ void SizeArrows() {
       g.ZmenaPole = true;
       g.HraPoprve = true;
     }
-    switch (poz) {
-      case 1:
-        if (g.PoleSirka > 3) --g.PoleSirka;
-        break;
-      case 2:
-        if (g.PoleSirka < PoleMax) ++g.PoleSirka;
-        break;
-      case 3:
-        if (g.PoleVyska > 3) --g.PoleVyska;
-        break;
-      case 4:
-        if (g.PoleVyska < PoleMax) ++g.PoleVyska;
-        break;
-      case 5:
-        if (g.Velikost > MinRozmer) --g.Velikost;
-        break;
-      case 6:
-        if (g.Velikost < MaxRozmer) ++g.Velikost;
-        break;
-      default:
-        break;
-    }
-    if (poz <= 2)
-      Zmen1az6(1, g.PoleSirka);
-    else if (poz <= 4)
-      Zmen1az6(3, g.PoleVyska);
+    StepValue(poz);
+    ShowValue(poz);
+    if (dimensionArrow)
+      RebuildBoard();
     else
-      Zmen1az6(5, g.Velikost);
-    if (dimensionArrow) {
-      NewPole();
-      VyprazdniZaznam();
-      g.PoziceZaznam = 0;
-      FillBoard();
-      NakresliPole();
-    } else {
-      // The sample cell, then two lines that erase what a one pixel larger cell left.
-      ZhasniKurzor();
-      Ctverec(1, 350, 330, g.Velikost, 3);
-      SetColor(0);
-      const Integer v = g.Velikost;
-      Line(v + 352, 329, v + 352, v + 331);
-      Line(349, v + 332, v + 351, v + 332);
-      ZobrazKurzor();
-    }
+      RedrawSampleCell();
     Delay(100);
     ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
   } while (g.Stisk != 0);
