@@ -37,6 +37,51 @@ void FieldStyles() {
   SetTextJustify(LeftText, CenterText);
 }
 
+// The overwrite question with ANO and NE, the pointer held inside it.
+void DrawOverwriteQuestion() {
+  Frame(sx1 + 6, sy1 + 6, sx2 - 6, sy2 - 6, 12, 4, true);
+  Box(bo1x1, boy1, bo1x1 + bosize, boy2, 5, 13, 0);
+  Box(bo2x1, boy1, bo2x1 + bosize, boy2, 5, 13, 0);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetTextJustify(CenterText, CenterText);
+  SetColor(15);
+  OutTextXY(320, 280, "Soubor s timto nazvem jiz existuje.");
+  OutTextXY(320, 310, "Chcete ho PREPSAT ?");
+  SetColor(14);
+  OutTextXY(bo1x1 + bosize / 2, 360, "ANO");
+  OutTextXY(bo2x1 + bosize / 2, 360, "NE");
+  DefRozsahX(sx1 + 10, sx2 - 10);
+  DefRozsahY(sy1 + 10, sy2 - 10);
+}
+
+// Enter for ANO or A, Esc for NE, N or Esc.
+char OverwriteAnswer() {
+  const Globals& g = G();
+  char ch = ' ';
+  while (ch != Enter && ch != Esc) {
+    if (KeyPressed()) {
+      ReadChar(ch);
+      if (ch == 'A') {
+        ch = Enter;
+      } else if (ch == 'N' || ch == Esc) {
+        ch = Esc;
+      } else {
+        ch = ' ';  // Enter too: the question wants a deliberate answer
+      }
+    }
+    Poll();
+    // Any button, acting on the press.
+    if (g.Stisk != 0) {
+      if (Inside(g.Hor, g.Ver, bo1x1, boy1, bo1x1 + bosize, boy2)) {
+        ch = Enter;
+      } else if (Inside(g.Hor, g.Ver, bo2x1, boy1, bo2x1 + bosize, boy2)) {
+        ch = Esc;
+      }
+    }
+  }
+  return ch;
+}
+
 class SaveDialog {
  public:
   explicit SaveDialog(bool hru)
@@ -157,46 +202,12 @@ void SaveDialog::Run() {
 }
 
 char SaveDialog::AskOverwrite() {
-  Globals& g = G();
   ZhasniKurzor();
   SavedView po;
   SaveView(sx1, sy1, sx2, sy2, po);
-  Frame(sx1 + 6, sy1 + 6, sx2 - 6, sy2 - 6, 12, 4, true);
-  Box(bo1x1, boy1, bo1x1 + bosize, boy2, 5, 13, 0);
-  Box(bo2x1, boy1, bo2x1 + bosize, boy2, 5, 13, 0);
-  SetTextStyle(ComplexFont, HorizDir, 2);
-  SetTextJustify(CenterText, CenterText);
-  SetColor(15);
-  OutTextXY(320, 280, "Soubor s timto nazvem jiz existuje.");
-  OutTextXY(320, 310, "Chcete ho PREPSAT ?");
-  SetColor(14);
-  OutTextXY(bo1x1 + bosize / 2, 360, "ANO");
-  OutTextXY(bo2x1 + bosize / 2, 360, "NE");
-  DefRozsahX(sx1 + 10, sx2 - 10);
-  DefRozsahY(sy1 + 10, sy2 - 10);
+  DrawOverwriteQuestion();
   ZobrazKurzor();
-  char ch = ' ';
-  while (ch != Enter && ch != Esc) {
-    if (KeyPressed()) {
-      ReadChar(ch);
-      if (ch == 'A') {
-        ch = Enter;
-      } else if (ch == 'N' || ch == Esc) {
-        ch = Esc;
-      } else {
-        ch = ' ';  // Enter too: the question wants a deliberate answer
-      }
-    }
-    Poll();
-    // Any button, acting on the press.
-    if (g.Stisk != 0) {
-      if (Inside(g.Hor, g.Ver, bo1x1, boy1, bo1x1 + bosize, boy2)) {
-        ch = Enter;
-      } else if (Inside(g.Hor, g.Ver, bo2x1, boy1, bo2x1 + bosize, boy2)) {
-        ch = Esc;
-      }
-    }
-  }
+  const char ch = OverwriteAnswer();
   // The answer counts on the press, but the button is let go of before the question closes:
   // after ANO the dialog closes at once, and a button still held there would be taken by the
   // main menu as a press on whatever lies under the pointer, such as a cell of the preview.

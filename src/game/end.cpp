@@ -31,17 +31,8 @@ constexpr Integer buty1 = 255, buty2 = 285, butsizex = 100, butvzdal = 50;
 constexpr Integer yesX1 = 320 - butvzdal - butsizex, yesX2 = 320 - butvzdal;
 constexpr Integer noX1 = 320 + butvzdal, noX2 = 320 + butvzdal + butsizex;
 
-}  // namespace
-
-bool OhlasKonec() {
-  Globals& g = G();
-  // The game screen calls this only with a peg on the board; clamp anyway so that an empty
-  // board cannot index past the table.
-  const Integer ZbyleZerviny = std::clamp<Integer>(PegCount(), 1, pocethlasek);
-
-  ZhasniKurzor();
-  SavedView under;
-  SaveView(vx1, vy1, vx2, vy2, under);
+// The verdict for the pegs left, the question and the buttons ANO and NE.
+void DrawVerdict(Integer ZbyleZerviny) {
   ZmenBarvu(2, 32);  // dark red; stays for the rest of the run
   Frame(vx1 + 6, vy1 + 6, vx2 - 6, vy2 - 6, 14, 2, true);
   SetColor(15);
@@ -56,8 +47,12 @@ bool OhlasKonec() {
   SetColor(14);
   OutTextXY(yesX1 + butsizex / 2, 265, "ANO");
   OutTextXY(noX1 + butsizex / 2, 265, "NE");
-  ZobrazKurzor();
+}
 
+// The answer by button or key: true when the player leaves the game screen (NE, N or
+// Enter), false to go on (ANO, A or Esc).
+bool LeavesTheGame() {
+  Globals& g = G();
   char ch = ' ';
   bool result = false;
   do {
@@ -77,6 +72,23 @@ bool OhlasKonec() {
       if (ch == Enter || ch == 'N') result = true;
     }
   } while (ch != Enter && ch != Esc && ch != 'A' && ch != 'N');
+  return result;
+}
+
+}  // namespace
+
+bool OhlasKonec() {
+  // The game screen calls this only with a peg on the board; clamp anyway so that an empty
+  // board cannot index past the table.
+  const Integer ZbyleZerviny = std::clamp<Integer>(PegCount(), 1, pocethlasek);
+
+  ZhasniKurzor();
+  SavedView under;
+  SaveView(vx1, vy1, vx2, vy2, under);
+  DrawVerdict(ZbyleZerviny);
+  ZobrazKurzor();
+
+  const bool result = LeavesTheGame();
 
   ZhasniKurzor();
   RestView(vx1, vy1, under);

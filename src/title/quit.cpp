@@ -31,13 +31,8 @@ void Quit() {
   g.UkonciProgram = true;
 }
 
-}  // namespace
-
-void Ukoncit() {
-  Globals& g = G();
-  ZhasniKurzor();
-  SavedView under;
-  SaveView(a1, b1, a2, b2, under);
+// The question "Opravdu chcete skoncit?" with ANO and NE, the pointer held inside it.
+void DrawQuestion() {
   Frame(a1 + 6, b1 + 6, a2 - 6, b2 - 6, 9, 1, true);
   Box(box1x1, boxy1, box1x1 + boxsize, boxy2, 3, 11, 0);
   Box(box2x2 - boxsize, boxy1, box2x2, boxy2, 3, 11, 0);
@@ -52,30 +47,41 @@ void Ukoncit() {
   Line(425, 275, 439, 275);
   DefRozsahX(a1 + 50, a2 - 50);
   DefRozsahY(b1 + 10, b2 - 10);
-  ZobrazKurzor();
+}
 
+// True for ANO, A or Enter, false for NE, N or Esc.
+bool Confirmed() {
+  Globals& g = G();
   char ch = ' ';
   do {
     if (KeyPressed()) {
       ReadChar(ch);
-      if (ch == 'A' || ch == Enter) {
-        Quit();
-        return;
-      }
+      if (ch == 'A' || ch == Enter) return true;
       if (ch == 'N') ch = Esc;
     }
     // Any button counts; the answer is where the buttons come up.
     ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
     if (g.Stisk != 0) {
       VybyjStisk();
-      if (OnYes(g.Hor, g.Ver)) {
-        Quit();
-        return;
-      }
+      if (OnYes(g.Hor, g.Ver)) return true;
       if (OnNo(g.Hor, g.Ver)) ch = Esc;
     }
   } while (ch != Esc);
+  return false;
+}
 
+}  // namespace
+
+void Ukoncit() {
+  ZhasniKurzor();
+  SavedView under;
+  SaveView(a1, b1, a2, b2, under);
+  DrawQuestion();
+  ZobrazKurzor();
+  if (Confirmed()) {
+    Quit();  // the screen stays as it is: the program ends
+    return;
+  }
   ZhasniKurzor();
   RestView(a1, b1, under);
   SetMenuPointerRange();
