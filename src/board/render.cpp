@@ -138,7 +138,7 @@ void NakresliPole() {
   ZobrazKurzor();
 }
 
-bool PoleSeNevejde() {
+bool BoardDoesNotFit() {
   const Globals& g = G();
   if (g.PoleSirka * (g.Velikost + 1) < MaxVynasobeniX &&
       g.PoleVyska * (g.Velikost + 1) < MaxVynasobeniY)

@@ -16,4 +16,4 @@ void PutCtverec(Byte x, Byte y, Byte typ, Byte color);
 // The preview of the board's shape in the main menu; sets the menu's Dilek, ViewSizeX/Y.
 void NakresliPole();
 // True when the board does not fit the play and replay screens; the message box says so.
-bool PoleSeNevejde();
+bool BoardDoesNotFit();

@@ -20,8 +20,8 @@ bool ObJeden(Byte ox, Byte oy, Byte px, Byte py) {
   // The lifted peg's own cell counts as a peg, whatever the board holds there meanwhile;
   // the target may lie off the board, so every other cell is read with its bounds checked.
   const auto peg = [&](int x, int y) { return (x == ox && y == oy) || CodeAt(x, y) == 1; };
-  return board::CanJumpInto(G().PoleSirka, G().PoleVyska, px, py,
-                            board::SideOfJump(ox, oy, px, py), peg);
+  return board::CanJumpInto(G().PoleSirka, G().PoleVyska, px, py, board::SideOfJump(ox, oy, px, py),
+                            peg);
 }
 
 bool KonecHry() {
@@ -67,7 +67,7 @@ void NulujObJeden(Byte typ, Byte ox, Byte oy, Byte px, Byte py) {
   SetJumpedCell(typ, ox, oy, px, py, true);
 }
 
-Integer PocetZervinu() {
+Integer PegCount() {
   const int n = G().PoleSirka * G().PoleVyska;
   Integer count = 0;
   for (int i = 1; i <= n; ++i)

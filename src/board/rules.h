@@ -14,4 +14,4 @@ void UpravMeziZervik(Byte typ, Integer prvni, Integer druhy, bool ZasahDoPole);
 // The same for a move given by coordinates, always changing Pole.
 void NulujObJeden(Byte typ, Byte ox, Byte oy, Byte px, Byte py);
 // The number of pegs (code 1) on Pole.
-Integer PocetZervinu();
+Integer PegCount();

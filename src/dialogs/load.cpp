@@ -47,6 +47,12 @@ class LoadDialog {
   void CheckShips();
   void Neexistuje();
   void Nahraj(Byte obl);
+  void OpenWindow();
+  void ShowList();
+  void Pass();
+  void Click();
+  void TypeKey();
+  void CloseWindow();
 
   bool hru_;
   MenuRefresh refresh_;
@@ -56,6 +62,9 @@ class LoadDialog {
   int Active = 1;
   int ToWhat = 0;
   bool Sip1 = false, Sip2 = false;
+  Byte OB = 0, OBold = 0;  // the area under the pointer now and at the previous pass
+  bool Ukonci = false;
+  SavedView poi;  // the screen under the window
 };
 
 int LoadDialog::PocetSouboru(const std::string& m) {
@@ -162,15 +171,9 @@ void LoadDialog::Nahraj(Byte obl) {
   refresh_(oldVelikost);
 }
 
-void LoadDialog::Run() {
-  Globals& g = G();
-  SeznamMax = PocetSouboru(Maska);
-  if (SeznamMax == 0) {
-    Neexistuje();
-    return;
-  }
+// The window and its tall ZRUSIT button with the letters stacked.
+void LoadDialog::OpenWindow() {
   ZhasniKurzor();
-  SavedView poi;
   SaveView(sx1, sy1, sx2, sy2, poi);
   Frame(sx1 + 6, sy1 + 6, sx2 - 6, sy2 - 6, 9, 1, true);
   Box(Krab[3].x1, Krab[3].y1, Krab[3].x2, Krab[3].y2, 3, 11, 0);
@@ -181,6 +184,10 @@ void LoadDialog::Run() {
     OutTextXY((Krab[3].x1 + Krab[3].x2) / 2, static_cast<Integer>(Krab[3].y1 + 10 + 22 * i),
               std::string(1, Zrusit[i]));
   }
+}
+
+// The list from its top: the arrows it needs, the names without their extensions, the rows.
+void LoadDialog::ShowList() {
   Sip1 = false;
   Sip2 = false;
   Active = 1;
@@ -196,55 +203,76 @@ void LoadDialog::Run() {
   }
   ZobrazKurzor();
   WriteNazvy();
-  bool Ukonci = false;
-  Byte OB = 0, OBold = 0;
-  // The pointer range stays the main menu's.
-  while (!Ukonci) {
-    Poll();
-    OB = GetOblast2();
-    if (OB != OBold) {
-      if (OBold > 3) PreBarvit(OBold, 9);
-      if (OB > 3) PreBarvit(OB, 4);
+}
+
+// The left button acts on the area where it went down: a scroll arrow, ZRUSIT or a name.
+void LoadDialog::Click() {
+  VybyjStisk();
+  if (OB == 1) {
+    if (Active > 1) {
+      --Active;
+      WriteNazvy();
+      CheckShips();
     }
-    if (g.Stisk == 1) {
-      // What counts is where the button went down.
-      VybyjStisk();
-      if (OB == 1) {
-        if (Active > 1) {
-          --Active;
-          WriteNazvy();
-          CheckShips();
-        }
-      } else if (OB == 2) {
-        if (Active + 6 < SeznamMax) {
-          ++Active;
-          WriteNazvy();
-          CheckShips();
-        }
-      } else if (OB >= 3) {
-        Ukonci = true;
-      }
+  } else if (OB == 2) {
+    if (Active + 6 < SeznamMax) {
+      ++Active;
+      WriteNazvy();
+      CheckShips();
     }
-    if (KeyPressed()) {
-      char ch = ReadKey();
-      if (ch == 0) {
-        ReadKey();
-      } else {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch == Esc || ch == 'Z') {
-          Ukonci = true;
-          OB = 3;
-        }
-      }
-    }
-    OBold = OB;
+  } else if (OB >= 3) {
+    Ukonci = true;
   }
+}
+
+// Esc and Z cancel; every other key, an extended one read whole, is ignored.
+void LoadDialog::TypeKey() {
+  char ch = ReadKey();
+  if (ch == 0) {
+    ReadKey();
+    return;
+  }
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  if (ch == Esc || ch == 'Z') {
+    Ukonci = true;
+    OB = 3;
+  }
+}
+
+// One pass of the dialog's loop: the row under the pointer lit, then a click, then a key.
+// The pointer range stays the main menu's.
+void LoadDialog::Pass() {
+  Poll();
+  OB = GetOblast2();
+  if (OB != OBold) {
+    if (OBold > 3) PreBarvit(OBold, 9);
+    if (OB > 3) PreBarvit(OB, 4);
+  }
+  if (G().Stisk == 1) Click();
+  if (KeyPressed()) TypeKey();
+  OBold = OB;
+}
+
+// The screen back, then the load of a chosen name.
+void LoadDialog::CloseWindow() {
   ZhasniKurzor();
   RestView(sx1, sy1, poi);
   SetMenuPointerRange();
   if (OB != 3) Nahraj(OB);
   Seznam.clear();
   ZobrazKurzor();
+}
+
+void LoadDialog::Run() {
+  SeznamMax = PocetSouboru(Maska);
+  if (SeznamMax == 0) {
+    Neexistuje();
+    return;
+  }
+  OpenWindow();
+  ShowList();
+  while (!Ukonci) Pass();
+  CloseWindow();
 }
 
 }  // namespace

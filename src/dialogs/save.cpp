@@ -37,105 +37,8 @@ void FieldStyles() {
   SetTextJustify(LeftText, CenterText);
 }
 
-class SaveDialog {
- public:
-  explicit SaveDialog(bool hru)
-      : hru_(hru), pis_(hru ? "hru" : "pole"), pripona_(hru ? "hra" : "pol") {}
-  void Run();
-
- private:
-  bool Odpal();
-  // Asks before an existing file is overwritten; Enter to write, Esc to keep it.
-  char AskOverwrite();
-  void DrawName();
-
-  bool hru_;
-  std::string pis_, pripona_;
-  std::string Name;
-};
-
-void SaveDialog::DrawName() {
-  OutTextXY(260, 225, Name);
-}
-
-void SaveDialog::Run() {
-  Globals& g = G();
-  ZhasniKurzor();
-  SavedView poi;
-  SaveView(fx1, fy1, fx2, fy2, poi);
-  Frame(fx1 + 6, fy1 + 6, fx2 - 6, fy2 - 6, 9, 1, true);
-  Box(b1x1, by1, b1x1 + bsize, by2, 3, 11, 0);
-  Box(b2x1, by1, b2x1 + bsize, by2, 3, 11, 0);
-  SetTextStyle(ComplexFont, HorizDir, 2);
-  SetColor(14);
-  SetTextJustify(CenterText, CenterText);
-  OutTextXY(320, 180, "Ulozit " + pis_ + " pod nazvem");
-  OutTextXY(b1x1 + bsize / 2, 270, "OK");
-  OutTextXY(b2x1 + bsize / 2, 270, "ZRUSIT");
-  SetFillStyle(SolidFill, 9);
-  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
-  SetTextJustify(LeftText, CenterText);
-  Name = Cut(hru_ ? g.AktualniNazevHry : g.AktualniNazevPole, NameOfFileMax);
-  bool Ukonci = false;
-  NameWindowRange();
-  ZobrazKurzor();
-  DrawName();
-
-  while (!Ukonci) {
-    Poll();
-    if (g.Stisk == 1) {
-      VybyjStisk();
-      // The button counts where it is released.
-      if (Inside(g.Hor, g.Ver, b1x1, by1, b1x1 + bsize, by2)) {
-        Ukonci = Odpal();
-      } else if (Inside(g.Hor, g.Ver, b2x1, by1, b2x1 + bsize, by2)) {
-        Ukonci = true;
-      }
-    }
-    if (KeyPressed()) {
-      char ch = ReadKey();
-      if (ch == 0) {
-        const char code = ReadKey();
-        if (code == AltZ) {
-          Ukonci = true;
-        } else if (code == AltO) {
-          Ukonci = Odpal();
-        }
-      } else {
-        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-        if (ch == Esc) {
-          Ukonci = true;
-        } else if (ch == Enter) {
-          Ukonci = Odpal();
-        } else if (ch == BackSpace) {
-          if (!Name.empty()) Name.pop_back();
-        } else if (Name.size() < NameMax) {
-          // Characters are not checked here: whether the name can be used is up to the
-          // file system, through SouborType.
-          Name += ch;
-        }
-      }
-      ZhasniKurzor();
-      Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
-      SetColor(14);
-      SetTextStyle(ComplexFont, HorizDir, 2);
-      SetTextJustify(LeftText, CenterText);
-      DrawName();
-      ZobrazKurzor();
-    }
-  }
-
-  ZhasniKurzor();
-  RestView(fx1, fy1, poi);
-  SetMenuPointerRange();
-  ZobrazKurzor();
-}
-
-char SaveDialog::AskOverwrite() {
-  Globals& g = G();
-  ZhasniKurzor();
-  SavedView po;
-  SaveView(sx1, sy1, sx2, sy2, po);
+// The overwrite question with ANO and NE, the pointer held inside it.
+void DrawOverwriteQuestion() {
   Frame(sx1 + 6, sy1 + 6, sx2 - 6, sy2 - 6, 12, 4, true);
   Box(bo1x1, boy1, bo1x1 + bosize, boy2, 5, 13, 0);
   Box(bo2x1, boy1, bo2x1 + bosize, boy2, 5, 13, 0);
@@ -149,7 +52,11 @@ char SaveDialog::AskOverwrite() {
   OutTextXY(bo2x1 + bosize / 2, 360, "NE");
   DefRozsahX(sx1 + 10, sx2 - 10);
   DefRozsahY(sy1 + 10, sy2 - 10);
-  ZobrazKurzor();
+}
+
+// Enter for ANO or A, Esc for NE, N or Esc.
+char OverwriteAnswer() {
+  const Globals& g = G();
   char ch = ' ';
   while (ch != Enter && ch != Esc) {
     if (KeyPressed()) {
@@ -172,6 +79,135 @@ char SaveDialog::AskOverwrite() {
       }
     }
   }
+  return ch;
+}
+
+class SaveDialog {
+ public:
+  explicit SaveDialog(bool hru)
+      : hru_(hru), pis_(hru ? "hru" : "pole"), pripona_(hru ? "hra" : "pol") {}
+  void Run();
+
+ private:
+  void OpenWindow();
+  void Click();
+  void TypeKey();
+  void RedrawName();
+  void CloseWindow();
+  bool Odpal();
+  // Asks before an existing file is overwritten; Enter to write, Esc to keep it.
+  char AskOverwrite();
+  void DrawName();
+
+  bool hru_;
+  std::string pis_, pripona_;
+  std::string Name;
+  bool Ukonci = false;
+  SavedView poi;  // the screen under the window
+};
+
+void SaveDialog::DrawName() {
+  OutTextXY(260, 225, Name);
+}
+
+// The window with its title, the two buttons and the name field holding the current name.
+void SaveDialog::OpenWindow() {
+  ZhasniKurzor();
+  SaveView(fx1, fy1, fx2, fy2, poi);
+  Frame(fx1 + 6, fy1 + 6, fx2 - 6, fy2 - 6, 9, 1, true);
+  Box(b1x1, by1, b1x1 + bsize, by2, 3, 11, 0);
+  Box(b2x1, by1, b2x1 + bsize, by2, 3, 11, 0);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetColor(14);
+  SetTextJustify(CenterText, CenterText);
+  OutTextXY(320, 180, "Ulozit " + pis_ + " pod nazvem");
+  OutTextXY(b1x1 + bsize / 2, 270, "OK");
+  OutTextXY(b2x1 + bsize / 2, 270, "ZRUSIT");
+  SetFillStyle(SolidFill, 9);
+  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  SetTextJustify(LeftText, CenterText);
+  const Globals& g = G();
+  Name = Cut(hru_ ? g.AktualniNazevHry : g.AktualniNazevPole, NameOfFileMax);
+  NameWindowRange();
+  ZobrazKurzor();
+  DrawName();
+}
+
+// The left button: OK or ZRUSIT, each where the button is released.
+void SaveDialog::Click() {
+  const Globals& g = G();
+  VybyjStisk();
+  if (Inside(g.Hor, g.Ver, b1x1, by1, b1x1 + bsize, by2)) {
+    Ukonci = Odpal();
+  } else if (Inside(g.Hor, g.Ver, b2x1, by1, b2x1 + bsize, by2)) {
+    Ukonci = true;
+  }
+}
+
+// A key: Alt+Z and Esc cancel, Alt+O and Enter write, BackSpace and the rest edit the name.
+void SaveDialog::TypeKey() {
+  char ch = ReadKey();
+  if (ch == 0) {
+    const char code = ReadKey();
+    if (code == AltZ) {
+      Ukonci = true;
+    } else if (code == AltO) {
+      Ukonci = Odpal();
+    }
+  } else {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    if (ch == Esc) {
+      Ukonci = true;
+    } else if (ch == Enter) {
+      Ukonci = Odpal();
+    } else if (ch == BackSpace) {
+      if (!Name.empty()) Name.pop_back();
+    } else if (Name.size() < NameMax) {
+      // Characters are not checked here: whether the name can be used is up to the
+      // file system, through SouborType.
+      Name += ch;
+    }
+  }
+}
+
+// The field again after every key, in the fill style in force.
+void SaveDialog::RedrawName() {
+  ZhasniKurzor();
+  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  SetColor(14);
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  SetTextJustify(LeftText, CenterText);
+  DrawName();
+  ZobrazKurzor();
+}
+
+void SaveDialog::CloseWindow() {
+  ZhasniKurzor();
+  RestView(fx1, fy1, poi);
+  SetMenuPointerRange();
+  ZobrazKurzor();
+}
+
+void SaveDialog::Run() {
+  OpenWindow();
+  while (!Ukonci) {
+    Poll();
+    if (G().Stisk == 1) Click();
+    if (KeyPressed()) {
+      TypeKey();
+      RedrawName();
+    }
+  }
+  CloseWindow();
+}
+
+char SaveDialog::AskOverwrite() {
+  ZhasniKurzor();
+  SavedView po;
+  SaveView(sx1, sy1, sx2, sy2, po);
+  DrawOverwriteQuestion();
+  ZobrazKurzor();
+  const char ch = OverwriteAnswer();
   // The answer counts on the press, but the button is let go of before the question closes:
   // after ANO the dialog closes at once, and a button still held there would be taken by the
   // main menu as a press on whatever lies under the pointer, such as a cell of the preview.

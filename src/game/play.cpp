@@ -44,7 +44,7 @@ Integer CellY0(int y) {
 }
 
 // A cell of the board's shape (the marker value 200 and 0 are none).
-bool JePolicko(Byte x, Byte y) {
+bool IsBoardCell(Byte x, Byte y) {
   const Globals& g = G();
   return x >= 1 && x <= g.PoleSirka && y >= 1 && y <= g.PoleVyska && Cell(x, y) != 0;
 }
@@ -98,26 +98,30 @@ void ZmenBarvuButtonu(Byte ktery, Byte color, Byte colortext) {
   ZobrazKurzor();
 }
 
-void Zjisti() {
-  ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
-}
-
 // A jump made on the screen: recorded at once, and it ends any redo history.
-void Zaznamenej(Byte ox, Byte oy, Byte kx, Byte ky) {
+void RecordMove(Byte ox, Byte oy, Byte kx, Byte ky) {
   ZaznamenejDoSouboru(TahRec{ox, oy, kx, ky});
   G().NesmisDopredu = true;
   G().Hladina = 0;
 }
 
-class Obrazovka {
+class GameScreen {
  public:
   bool Run();
 
  private:
-  void Tahni();
-  bool Cil() const;
-  void Skoc(Byte typ);
-  void Akce(Byte cudl);
+  void DrawScreen();
+  void HoverCell();
+  void HoverButton();
+  void Press();
+  void ChooseStartingHole();
+  void HandleKey();
+  void CarryPeg();
+  void HoverWhileCarrying();
+  void PutDown();
+  bool IsLegalTarget() const;
+  void Jump(Byte typ);
+  void DoButton(Byte button);
 
   Byte PoleX = 0, PoleY = 0;
   Byte PoleXOld = 200, PoleYOld = 200;
@@ -126,8 +130,8 @@ class Obrazovka {
   bool Stop = false;
 };
 
-void Obrazovka::Akce(Byte cudl) {
-  switch (cudl) {
+void GameScreen::DoButton(Byte button) {
+  switch (button) {
     case 1:
       Stop = true;
       break;
@@ -152,25 +156,51 @@ void Obrazovka::Akce(Byte cudl) {
 }
 
 // The cell under the pointer is an empty hole the lifted peg can jump to.
-bool Obrazovka::Cil() const {
+bool GameScreen::IsLegalTarget() const {
   return PoleX != 0 && Cell(PoleX, PoleY) == 2 && ObJeden(OdkudX, OdkudY, PoleX, PoleY);
 }
 
 // The jump of the lifted peg to the cell under the pointer, which is drawn with typ: a peg
 // when it is put down, a hole while it stays in the hand.
-void Obrazovka::Skoc(Byte typ) {
+void GameScreen::Jump(Byte typ) {
   PutCtverec(OdkudX, OdkudY, 2, 3);
   PutCtverec(PoleX, PoleY, typ, 8);
   Cell(OdkudX, OdkudY) = 2;
   Cell(PoleX, PoleY) = 1;
-  Zaznamenej(OdkudX, OdkudY, PoleX, PoleY);
+  RecordMove(OdkudX, OdkudY, PoleX, PoleY);
   NulujObJeden(2, OdkudX, OdkudY, PoleX, PoleY);
+}
+
+// The hover of the cells while a peg is carried: the source keeps its look, a legal target
+// lights up in colour 10, any other cell in colour 4.
+void GameScreen::HoverWhileCarrying() {
+  if (PoleX == PoleXOld && PoleY == PoleYOld) return;
+  const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
+  if (IsBoardCell(PoleXOld, PoleYOld) && !oldSource)
+    ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+  const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
+  if (IsBoardCell(PoleX, PoleY) && !newSource)
+    ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, IsLegalTarget() ? 10 : 4);
+  PoleXOld = PoleX;
+  PoleYOld = PoleY;
+}
+
+// The left button is up (or another joined it): the peg jumps to a legal target under the
+// pointer, or goes back to its source.
+void GameScreen::PutDown() {
+  GetMousePosition(PoleX, PoleY);
+  if (IsLegalTarget()) {
+    Jump(1);
+  } else {
+    PutCtverec(OdkudX, OdkudY, 1, 3);
+    if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
+  }
 }
 
 // The left button went down on a peg: carry it until the button is released (or another
 // button joins), making a chain jump whenever the right button alone is pressed over a
 // legal target.
-void Obrazovka::Tahni() {
+void GameScreen::CarryPeg() {
   Globals& g = G();
   OdkudX = PoleX;
   OdkudY = PoleY;
@@ -179,42 +209,27 @@ void Obrazovka::Tahni() {
   PoleXOld = OdkudX;
   PoleYOld = OdkudY;
   while (g.Stisk == 1) {
-    Zjisti();
+    Poll();
     GetMousePosition(PoleX, PoleY);
-    if (g.Stisk == 2 && Cil()) {
-      do Zjisti();
+    if (g.Stisk == 2 && IsLegalTarget()) {
+      do Poll();
       while (g.Stisk == 2);
-      Skoc(2);  // the peg stays in the hand
+      Jump(2);  // the peg stays in the hand
       OdkudX = PoleX;
       OdkudY = PoleY;
       g.Stisk = 1;
     }
-    if (PoleX != PoleXOld || PoleY != PoleYOld) {
-      const bool oldSource = PoleXOld == OdkudX && PoleYOld == OdkudY;
-      if (JePolicko(PoleXOld, PoleYOld) && !oldSource)
-        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
-      const bool newSource = PoleX == OdkudX && PoleY == OdkudY;
-      if (JePolicko(PoleX, PoleY) && !newSource)
-        ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, Cil() ? 10 : 4);
-      PoleXOld = PoleX;
-      PoleYOld = PoleY;
-    }
+    HoverWhileCarrying();
   }
-  GetMousePosition(PoleX, PoleY);
-  if (Cil()) {
-    Skoc(1);
-  } else {
-    PutCtverec(OdkudX, OdkudY, 1, 3);
-    if (PoleX != 0) PutCtverec(PoleX, PoleY, Cell(PoleX, PoleY), 8);
-  }
+  PutDown();
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   // Every put-down asks again once no jump is left, even one that made no move.
   if (KonecHry() && OhlasKonec()) Stop = true;
 }
 
-bool Obrazovka::Run() {
+// The board as the game left it (or, after an edit, the full board again) and the buttons.
+void GameScreen::DrawScreen() {
   Globals& g = G();
-  if (PoleSeNevejde()) return false;
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();
@@ -238,66 +253,87 @@ bool Obrazovka::Run() {
   DefRozsahX(1, 639);
   DefRozsahY(1, 479);
   ZobrazKurzor();
+}
 
+void GameScreen::HoverCell() {
+  if (PoleX == PoleXOld && PoleY == PoleYOld) return;
+  if (IsBoardCell(PoleXOld, PoleYOld))
+    ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
+  if (IsBoardCell(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
+  PoleXOld = PoleX;
+  PoleYOld = PoleY;
+}
+
+void GameScreen::HoverButton() {
+  GetMousePositionOfButtons(Cudl);
+  if (Cudl == CudlOld) return;
+  if (CudlOld != 0) ZmenBarvuButtonu(CudlOld, 9, 14);
+  if (Cudl != 0) ZmenBarvuButtonu(Cudl, 4, 15);
+  CudlOld = Cudl;
+}
+
+// The first press on a cell of a new game empties it: the starting hole, the log's first
+// record.
+void GameScreen::ChooseStartingHole() {
+  Globals& g = G();
+  VybyjStisk();
+  PutCtverec(PoleX, PoleY, 2, 3);
+  Cell(PoleX, PoleY) = 2;
+  g.HraPoprve = false;
+  RecordStart(IndexOf(PoleX, PoleY));
+  g.ZmenaPole = false;
+}
+
+// The left button alone is down: the starting hole, a button, a peg to pick up, each tested
+// in turn.
+void GameScreen::Press() {
+  if (G().HraPoprve && PoleX != 0) ChooseStartingHole();
+  if (Cudl != 0) {
+    VybyjStisk();
+    DoButton(Cudl);
+  }
+  if (PoleX != 0 && Cell(PoleX, PoleY) == 1) CarryPeg();
+}
+
+// One key per pass: the hot letter of a button.
+void GameScreen::HandleKey() {
+  char ch = 0;
+  ReadChar(ch);
+  switch (ch) {
+    case 'H':
+      Stop = true;
+      break;
+    case 'O':
+      DoButton(2);
+      break;
+    case 'V':
+      DoButton(3);
+      break;
+    case 'L':
+      DoButton(4);
+      break;
+    case 'D':
+      DoButton(5);
+      break;
+    case 'J':
+      DoButton(6);
+      break;
+    default:
+      break;
+  }
+}
+
+bool GameScreen::Run() {
+  if (BoardDoesNotFit()) return false;
+  DrawScreen();
   do {
-    Zjisti();
+    Poll();
     GetMousePosition(PoleX, PoleY);
-    if (PoleX != PoleXOld || PoleY != PoleYOld) {
-      if (JePolicko(PoleXOld, PoleYOld))
-        ZmenBarvuCtverce(Cell(PoleXOld, PoleYOld), PoleXOld, PoleYOld, 3);
-      if (JePolicko(PoleX, PoleY)) ZmenBarvuCtverce(Cell(PoleX, PoleY), PoleX, PoleY, 8);
-      PoleXOld = PoleX;
-      PoleYOld = PoleY;
-    }
-    GetMousePositionOfButtons(Cudl);
-    if (Cudl != CudlOld) {
-      if (CudlOld != 0) ZmenBarvuButtonu(CudlOld, 9, 14);
-      if (Cudl != 0) ZmenBarvuButtonu(Cudl, 4, 15);
-      CudlOld = Cudl;
-    }
-    if (g.Stisk == 1) {
-      if (g.HraPoprve && PoleX != 0) {
-        VybyjStisk();
-        PutCtverec(PoleX, PoleY, 2, 3);
-        Cell(PoleX, PoleY) = 2;
-        g.HraPoprve = false;
-        RecordStart(IndexOf(PoleX, PoleY));
-        g.ZmenaPole = false;
-      }
-      if (Cudl != 0) {
-        VybyjStisk();
-        Akce(Cudl);
-      }
-      if (PoleX != 0 && Cell(PoleX, PoleY) == 1) Tahni();
-    }
-    if (KeyPressed()) {
-      char ch = 0;
-      ReadChar(ch);
-      switch (ch) {
-        case 'H':
-          Stop = true;
-          break;
-        case 'O':
-          Akce(2);
-          break;
-        case 'V':
-          Akce(3);
-          break;
-        case 'L':
-          Akce(4);
-          break;
-        case 'D':
-          Akce(5);
-          break;
-        case 'J':
-          Akce(6);
-          break;
-        default:
-          break;
-      }
-    }
+    HoverCell();
+    HoverButton();
+    if (G().Stisk == 1) Press();
+    if (KeyPressed()) HandleKey();
   } while (!Stop);
-
   ZhasniKurzor();
   ClearDevice();
   ZobrazKurzor();
@@ -307,6 +343,6 @@ bool Obrazovka::Run() {
 }  // namespace
 
 bool Hra() {
-  Obrazovka o;
+  GameScreen o;
   return o.Run();
 }

@@ -10,21 +10,21 @@
 #include "ui/kit.h"
 #include "ui/message.h"
 
-void NastavCitlivost();  // menu.cpp
+void ApplySensitivity();  // menu.cpp
 
 namespace {
 
 constexpr Integer kTrackX1 = 148, kTrackX2 = 237, kKnobY1 = 180, kKnobY2 = 200;
 
 // Every cell of the board 0 (PlusMinus) or 1.
-void VyplnPole() {
+void FillBoard() {
   Globals& g = G();
   const Byte code = MS().PlusMinus ? 0 : 1;
   const int n = g.PoleSirka * g.PoleVyska;
   for (int i = 1; i <= n; ++i) (*g.Pole)[i] = code;
 }
 
-void PollOblast() {
+void PollControl() {
   ZjistiKurzor(G().Stisk, G().Hor, G().Ver);
   MenuState& m = MS();
   GetOblast(G().Hor, G().Ver, m.pozice, m.PoX, m.PoY);
@@ -33,15 +33,15 @@ void PollOblast() {
 }  // namespace
 
 void Zmen1az6(Byte Mist, Byte Cislo) {
-  const TMisto& dolu = Misto[Mist];
-  const TMisto& nahoru = Misto[Mist + 1];
+  const TMisto& down = Misto[Mist];
+  const TMisto& up = Misto[Mist + 1];
   ZhasniKurzor();
   SetFillStyle(SolidFill, 9);
-  Bar(dolu.x2 + 3, dolu.y1, nahoru.x1 - 3, dolu.y2);
+  Bar(down.x2 + 3, down.y1, up.x1 - 3, down.y2);
   SetTextStyle(DefaultFont, HorizDir, 2);
   SetColor(15);
   SetTextJustify(CenterText, CenterText);
-  OutTextXY(dolu.x2 + 20, dolu.y1 + 13, NaStr(Cislo));
+  OutTextXY(down.x2 + 20, down.y1 + 13, NaStr(Cislo));
   ZobrazKurzor();
 }
 
@@ -60,69 +60,93 @@ void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit) {
   ZobrazKurzor();
 }
 
+namespace {
+
+// One step of arrow poz: down or up by one, within the limits of the value.
+void StepValue(Byte poz) {
+  Globals& g = G();
+  switch (poz) {
+    case 1:
+      if (g.PoleSirka > 3) --g.PoleSirka;
+      break;
+    case 2:
+      if (g.PoleSirka < PoleMax) ++g.PoleSirka;
+      break;
+    case 3:
+      if (g.PoleVyska > 3) --g.PoleVyska;
+      break;
+    case 4:
+      if (g.PoleVyska < PoleMax) ++g.PoleVyska;
+      break;
+    case 5:
+      if (g.Velikost > MinRozmer) --g.Velikost;
+      break;
+    case 6:
+      if (g.Velikost < MaxRozmer) ++g.Velikost;
+      break;
+    default:
+      break;
+  }
+}
+
+// The number field of arrow poz's value.
+void ShowValue(Byte poz) {
+  const Globals& g = G();
+  if (poz <= 2)
+    Zmen1az6(1, g.PoleSirka);
+  else if (poz <= 4)
+    Zmen1az6(3, g.PoleVyska);
+  else
+    Zmen1az6(5, g.Velikost);
+}
+
+// A board of the new dimensions, filled in the fill mode, with an empty log.
+void RebuildBoard() {
+  NewPole();
+  ClearLog();
+  G().PoziceZaznam = 0;
+  FillBoard();
+  NakresliPole();
+}
+
+// The sample cell, then two lines that erase what a one pixel larger cell left.
+void RedrawSampleCell() {
+  const Integer v = G().Velikost;
+  ZhasniKurzor();
+  Ctverec(1, 350, 330, v, 3);
+  SetColor(0);
+  Line(v + 352, 329, v + 352, v + 331);
+  Line(349, v + 332, v + 351, v + 332);
+  ZobrazKurzor();
+}
+
+}  // namespace
+
 // Size arrows 1..6. The repetition runs while any button is held, wherever the pointer goes,
 // and the width and height arrows rebuild the board even when the value is at its limit.
-void VelikostSipky() {
+void SizeArrows() {
   Globals& g = G();
   const Byte poz = MS().pozice;
   do {
-    const bool rozmer = poz <= 4;
-    if (rozmer) {
+    const bool dimensionArrow = poz <= 4;
+    if (dimensionArrow) {
       DisposePole();
       g.ZmenaPole = true;
       g.HraPoprve = true;
     }
-    switch (poz) {
-      case 1:
-        if (g.PoleSirka > 3) --g.PoleSirka;
-        break;
-      case 2:
-        if (g.PoleSirka < PoleMax) ++g.PoleSirka;
-        break;
-      case 3:
-        if (g.PoleVyska > 3) --g.PoleVyska;
-        break;
-      case 4:
-        if (g.PoleVyska < PoleMax) ++g.PoleVyska;
-        break;
-      case 5:
-        if (g.Velikost > MinRozmer) --g.Velikost;
-        break;
-      case 6:
-        if (g.Velikost < MaxRozmer) ++g.Velikost;
-        break;
-      default:
-        break;
-    }
-    if (poz <= 2)
-      Zmen1az6(1, g.PoleSirka);
-    else if (poz <= 4)
-      Zmen1az6(3, g.PoleVyska);
+    StepValue(poz);
+    ShowValue(poz);
+    if (dimensionArrow)
+      RebuildBoard();
     else
-      Zmen1az6(5, g.Velikost);
-    if (rozmer) {
-      NewPole();
-      ClearLog();
-      g.PoziceZaznam = 0;
-      VyplnPole();
-      NakresliPole();
-    } else {
-      // The sample cell, then two lines that erase what a one pixel larger cell left.
-      ZhasniKurzor();
-      Ctverec(1, 350, 330, g.Velikost, 3);
-      SetColor(0);
-      const Integer v = g.Velikost;
-      Line(v + 352, 329, v + 352, v + 331);
-      Line(349, v + 332, v + 351, v + 332);
-      ZobrazKurzor();
-    }
+      RedrawSampleCell();
     Delay(100);
     ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
   } while (g.Stisk != 0);
 }
 
 // Slider arrows 7 and 8: one pixel per 50 ms while the left button is held on the arrow.
-void CitlivostSipky() {
+void SensitivityArrows() {
   Globals& g = G();
   MenuState& m = MS();
   TMisto& k = g.MysCit;
@@ -145,14 +169,14 @@ void CitlivostSipky() {
     }
     ZobrazKurzor();
     Delay(50);
-    PollOblast();
+    PollControl();
   } while (g.Stisk == 1 && (m.pozice == 7 || m.pozice == 8));
-  NastavCitlivost();
+  ApplySensitivity();
 }
 
 // Dragging the knob: it follows the pointer's horizontal motion made inside the knob's
 // height, and a step that would leave the track is not taken at all.
-void TahniJezdec() {
+void DragKnob() {
   Globals& g = G();
   MenuState& m = MS();
   TMisto& k = g.MysCit;
@@ -174,21 +198,21 @@ void TahniJezdec() {
       ZobrazKurzor();
     }
   } while (g.Stisk == 1);
-  NastavCitlivost();
+  ApplySensitivity();
 }
 
 // "+-": switches the fill mode and fills the whole board with it.
-void PlusMinusTlac() {
+void PlusMinusButton() {
   MenuState& m = MS();
   m.PlusMinus = !m.PlusMinus;
-  VyplnPole();
+  FillBoard();
   NakresliPole();
   VybyjStisk();
 }
 
 // Painting: the pressed cell toggles at once, and every further cell the pointer enters
 // toggles each time it is entered.
-void MalujPolicka() {
+void PaintPreviewCells() {
   Globals& g = G();
   MenuState& m = MS();
   // A previous cell that differs from the pressed one, so the first pass toggles it.
@@ -213,7 +237,7 @@ void MalujPolicka() {
       m.PoxOld = m.PoX;
       m.PoYOld = m.PoY;
     }
-    PollOblast();
+    PollControl();
   } while (g.Stisk == 1 && m.pozice == 18);
   if (g.Stisk != 0) {
     ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);

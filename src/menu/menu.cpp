@@ -17,12 +17,12 @@
 #include "ui/message.h"
 
 // The editing controls, in editor.cpp; each runs while the left button is held on its control.
-void VelikostSipky();    // 1..6: width, height and cell-size arrows
-void CitlivostSipky();   // 7..8: slider arrows
-void TahniJezdec();      // 9: dragging the knob
-void PlusMinusTlac();    // 17: "+-"
-void MalujPolicka();     // 18: painting preview cells
-void NastavCitlivost();  // DefCitlivost from the knob's position
+void SizeArrows();         // 1..6: width, height and cell-size arrows
+void SensitivityArrows();  // 7..8: slider arrows
+void DragKnob();           // 9: dragging the knob
+void PlusMinusButton();    // 17: "+-"
+void PaintPreviewCells();  // 18: painting preview cells
+void ApplySensitivity();   // DefCitlivost from the knob's position
 
 const std::array<TMisto, MaxButton + 1> Misto = {{
     {},
@@ -87,7 +87,7 @@ void Underline(Byte poz) {
 }
 
 // The seven actions of the menu buttons 10..16.
-void Akce(Byte poz) {
+void DoButton(Byte poz) {
   switch (poz) {
     case 10:
       if (Hra()) NakresliMenu();
@@ -138,71 +138,155 @@ Byte HotKey(char ch) {
   }
 }
 
+// The control under the pointer changed: the old one gets its normal look back, the new one
+// is highlighted.
+void Hover() {
+  const MenuState& m = MS();
+  if (IsButton(m.PoziceOld))
+    ZmenBarvuTlacitka(m.PoziceOld, 9, 14);
+  else if (m.PoziceOld == 9)
+    KnobFace(9);
+  else if (m.PoziceOld == 18)
+    ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);
+  if (IsButton(m.pozice))
+    ZmenBarvuTlacitka(m.pozice, 1, 14);
+  else if (m.pozice == 9)
+    KnobFace(1);
+  else if (m.pozice == 18)
+    ZmenBarvuPolicka(m.PoX, m.PoY, true);
+}
+
+// The left button alone is down. Each step tests pozice as the previous steps left it: the
+// slider and painting loops follow the pointer, so a press dragged onto a menu button acts
+// on that button.
+void Press() {
+  const MenuState& m = MS();
+  if (IsButton(m.pozice)) {
+    const TMisto& c = Misto[m.pozice];
+    StlacSe(c.x1, c.y1, c.x2, c.y2, 1, 1, 1);
+  }
+  if (m.pozice >= 1 && m.pozice <= 6) SizeArrows();
+  if (m.pozice == 7 || m.pozice == 8) SensitivityArrows();
+  if (m.pozice == 9) DragKnob();
+  if (m.pozice == 17) PlusMinusButton();
+  if (m.pozice == 18) PaintPreviewCells();
+  if (m.pozice >= 10 && m.pozice <= 16) {
+    VybyjStisk();
+    DoButton(m.pozice);
+  }
+  if (IsButton(m.pozice)) {
+    const TMisto& c = Misto[m.pozice];
+    StlacSe(c.x1, c.y1, c.x2, c.y2, 1, 11, 0);
+  }
+}
+
+// A waiting key: a hot key starts its button's action at once, without the pressed look.
+void HandleKey() {
+  char ch = ReadKey();
+  if (ch == 0) {
+    ReadKey();  // the second code of an extended key: no menu function
+    return;
+  }
+  if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  MS().TChar = ch;
+  if (Byte b = HotKey(ch)) DoButton(b);
+}
+
 // One pass of the main loop.
 void Pass() {
   Globals& g = G();
   MenuState& m = MS();
   ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
   GetOblast(g.Hor, g.Ver, m.pozice, m.PoX, m.PoY);
-
-  if (m.pozice != m.PoziceOld || m.PoX != m.PoxOld || m.PoY != m.PoYOld) {
-    if (IsButton(m.PoziceOld))
-      ZmenBarvuTlacitka(m.PoziceOld, 9, 14);
-    else if (m.PoziceOld == 9)
-      KnobFace(9);
-    else if (m.PoziceOld == 18)
-      ZmenBarvuPolicka(m.PoxOld, m.PoYOld, false);
-    if (IsButton(m.pozice))
-      ZmenBarvuTlacitka(m.pozice, 1, 14);
-    else if (m.pozice == 9)
-      KnobFace(1);
-    else if (m.pozice == 18)
-      ZmenBarvuPolicka(m.PoX, m.PoY, true);
-  }
-
-  if (g.Stisk == 1) {
-    // Each step tests pozice as the previous steps left it: the slider and painting loops
-    // follow the pointer, so a press dragged onto a menu button acts on that button.
-    if (IsButton(m.pozice)) {
-      const TMisto& c = Misto[m.pozice];
-      StlacSe(c.x1, c.y1, c.x2, c.y2, 1, 1, 1);
-    }
-    if (m.pozice >= 1 && m.pozice <= 6) VelikostSipky();
-    if (m.pozice == 7 || m.pozice == 8) CitlivostSipky();
-    if (m.pozice == 9) TahniJezdec();
-    if (m.pozice == 17) PlusMinusTlac();
-    if (m.pozice == 18) MalujPolicka();
-    if (m.pozice >= 10 && m.pozice <= 16) {
-      VybyjStisk();
-      Akce(m.pozice);
-    }
-    if (IsButton(m.pozice)) {
-      const TMisto& c = Misto[m.pozice];
-      StlacSe(c.x1, c.y1, c.x2, c.y2, 1, 11, 0);
-    }
-  }
-
+  if (m.pozice != m.PoziceOld || m.PoX != m.PoxOld || m.PoY != m.PoYOld) Hover();
+  if (g.Stisk == 1) Press();
   m.PoziceOld = m.pozice;
   m.PoxOld = m.PoX;
   m.PoYOld = m.PoY;
-
   // A quit confirmed by mouse ends the loop before another key is read.
   if (g.UkonciProgram) return;
-  if (KeyPressed()) {
-    char ch = ReadKey();
-    if (ch == 0) {
-      ReadKey();  // the second code of an extended key: no menu function
-      return;
-    }
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-    m.TChar = ch;
-    if (Byte b = HotKey(ch)) Akce(b);
+  if (KeyPressed()) HandleKey();
+}
+
+// The main screen's parts, in the order NakresliMenu draws them.
+
+// The panel: a blue and a black outline around a cyan face.
+void DrawPanel() {
+  SetLineStyle(SolidLn, 0, ThickWidth);
+  SetColor(1);
+  Rectangle(100, 40, 540, 440);
+  SetColor(0);
+  Rectangle(97, 37, 543, 443);
+  SetColor(3);
+  SetFillStyle(SolidFill, 3);
+  Bar(102, 42, 538, 438);
+}
+
+void DrawLabels() {
+  SetTextJustify(LeftText, CenterText);
+  SetTextStyle(ComplexFont, HorizDir, 1);
+  SetColor(0);
+  OutTextXY(120, 60, "VODOROVNE:");
+  OutTextXY(168, 93, "SVISLE:");
+  OutTextXY(140, 127, "VELIKOST:");
+  OutTextXY(120, 160, "CITLIVOST MYSI");
+  OutTextXY(340, 300, "VELIKOST 1:1");
+  SetTextStyle(DefaultFont, HorizDir, 0);
+  OutTextXY(120, 208, "min");
+  OutTextXY(240, 208, "max");
+}
+
+// The sample window, black inside.
+void DrawSampleWindow() {
+  SetColor(1);
+  SetFillStyle(SolidFill, 0);
+  Rectangle(340, 320, 520, 420);
+  FloodFill(350, 340, 1);
+}
+
+// The editor's arrows and "+-", then the number fields and the slider track.
+void DrawEditingControls() {
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  for (Byte i : {1, 2, 3, 4, 5, 6, 7, 8, 17}) {
+    const TMisto& c = Misto[i];
+    Box(c.x1, c.y1, c.x2, c.y2, 9, 11, 0);
+    SetColor(14);
+    OutTextXY(c.x1 + c.x, c.y1 + c.y, c.What);
   }
+  // Number fields and the slider track, in the fill 9 the last Box left.
+  Bar(263, 50, 297, 75);
+  Bar(263, 85, 297, 110);
+  Bar(263, 120, 297, 145);
+  Bar(148, 180, 237, 200);
+}
+
+void DrawMenuButtons() {
+  MenuState& m = MS();
+  SetTextJustify(Misto[10].Justify, CenterText);
+  SetTextStyle(Misto[10].TeType, HorizDir, Misto[10].Size);
+  for (m.pozice = 10; m.pozice <= 16; ++m.pozice) {
+    const TMisto& c = Misto[m.pozice];
+    Box(c.x1, c.y1, c.x2, c.y2, 9, 11, 0);
+    SetColor(14);
+    OutTextXY(c.x1 + 95, c.y1 + 7, c.What);
+    Underline(m.pozice);
+  }
+  // The loop leaves pozice at 17: the loop that called us then sees a change of control.
+}
+
+// Width, height and cell size in their fields.
+void DrawNumbers() {
+  const Globals& g = G();
+  SetTextStyle(DefaultFont, HorizDir, 2);
+  SetColor(15);
+  OutTextXY(280, 63, NaStr(g.PoleSirka));
+  OutTextXY(280, 98, NaStr(g.PoleVyska));
+  OutTextXY(280, 133, NaStr(g.Velikost));
 }
 
 }  // namespace
 
-void NastavCitlivost() {
+void ApplySensitivity() {
   const Integer s = static_cast<Integer>(Misto[9].x2 - G().MysCit.x2 + 1);
   DefCitlivost(s, s);
 }
@@ -243,71 +327,18 @@ void ZmenBarvuTlacitka(Byte poz, Byte color, Byte color2) {
 
 void NakresliMenu() {
   Globals& g = G();
-  MenuState& m = MS();
   ZhasniKurzor();
-  SetLineStyle(SolidLn, 0, ThickWidth);
-  SetColor(1);
-  Rectangle(100, 40, 540, 440);
-  SetColor(0);
-  Rectangle(97, 37, 543, 443);
-  SetColor(3);
-  SetFillStyle(SolidFill, 3);
-  Bar(102, 42, 538, 438);
-
-  SetTextJustify(LeftText, CenterText);
-  SetTextStyle(ComplexFont, HorizDir, 1);
-  SetColor(0);
-  OutTextXY(120, 60, "VODOROVNE:");
-  OutTextXY(168, 93, "SVISLE:");
-  OutTextXY(140, 127, "VELIKOST:");
-  OutTextXY(120, 160, "CITLIVOST MYSI");
-  OutTextXY(340, 300, "VELIKOST 1:1");
-  SetTextStyle(DefaultFont, HorizDir, 0);
-  OutTextXY(120, 208, "min");
-  OutTextXY(240, 208, "max");
-
-  // The sample window, black inside.
-  SetColor(1);
-  SetFillStyle(SolidFill, 0);
-  Rectangle(340, 320, 520, 420);
-  FloodFill(350, 340, 1);
-
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  for (Byte i : {1, 2, 3, 4, 5, 6, 7, 8, 17}) {
-    const TMisto& c = Misto[i];
-    Box(c.x1, c.y1, c.x2, c.y2, 9, 11, 0);
-    SetColor(14);
-    OutTextXY(c.x1 + c.x, c.y1 + c.y, c.What);
-  }
-  // Number fields and the slider track, in the fill 9 the last Box left.
-  Bar(263, 50, 297, 75);
-  Bar(263, 85, 297, 110);
-  Bar(263, 120, 297, 145);
-  Bar(148, 180, 237, 200);
-
-  SetTextJustify(Misto[10].Justify, CenterText);
-  SetTextStyle(Misto[10].TeType, HorizDir, Misto[10].Size);
-  for (m.pozice = 10; m.pozice <= 16; ++m.pozice) {
-    const TMisto& c = Misto[m.pozice];
-    Box(c.x1, c.y1, c.x2, c.y2, 9, 11, 0);
-    SetColor(14);
-    OutTextXY(c.x1 + 95, c.y1 + 7, c.What);
-    Underline(m.pozice);
-  }
-  // The loop leaves pozice at 17: the loop that called us then sees a change of control.
-
-  SetTextStyle(DefaultFont, HorizDir, 2);
-  SetColor(15);
-  OutTextXY(280, 63, NaStr(g.PoleSirka));
-  OutTextXY(280, 98, NaStr(g.PoleVyska));
-  OutTextXY(280, 133, NaStr(g.Velikost));
-
+  DrawPanel();
+  DrawLabels();
+  DrawSampleWindow();
+  DrawEditingControls();
+  DrawMenuButtons();
+  DrawNumbers();
   Ctverec(1, 350, 330, g.Velikost, 3);
-
+  // The knob, on the slider track's height.
   g.MysCit.y1 = 180;
   g.MysCit.y2 = 200;
   Box(g.MysCit.x1, 180, g.MysCit.x2, 200, 9, 11, 0);
-
   NakresliPole();
   ZobrazKurzor();
 }
@@ -322,7 +353,7 @@ void Menu() {
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   ZobrazKurzor();
   NakresliMenu();
-  NastavCitlivost();
+  ApplySensitivity();
   m.PoziceOld = 0;
   g.HraPoprve = true;
   g.UkonciProgram = false;
@@ -345,7 +376,7 @@ void RefreshAfterLoad(Byte oldVelikost) {
   Zmen1az6(5, g.Velikost);
   g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
   Ctverec(1, 350, 330, g.Velikost, 3);
-  NastavCitlivost();
+  ApplySensitivity();
   SetFillStyle(SolidFill, 9);
   Bar(track.x1, track.y1, track.x2, track.y2);
   Box(g.MysCit.x1, g.MysCit.y1, g.MysCit.x2, g.MysCit.y2, 9, 11, 0);

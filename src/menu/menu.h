@@ -27,7 +27,7 @@ void ZmenBarvuTlacitka(Byte poz, Byte color, Byte color2);
 void Zmen1az6(Byte Mist, Byte Cislo);
 // The mouse sensitivity from the knob's position: both values the track's right end minus
 // the knob's right end, plus 1.
-void NastavCitlivost();
+void ApplySensitivity();
 // Marks preview cell (x, y) (from 0) as under the pointer, or removes the mark.
 void ZmenBarvuPolicka(Byte x, Byte y, bool nakreslit);
 // Redraws the board displays after a load replaced the board: the old cell sample is

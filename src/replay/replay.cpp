@@ -63,112 +63,162 @@ void DrawButtons() {
   }
 }
 
-}  // namespace
-
-bool PrehrajHru() {
-  Globals& g = G();
-  if (g.ZmenaPole) {
+// The three refusals, each with its message; true when the replay may not open.
+bool Refused() {
+  if (G().ZmenaPole) {
     Zprava("Hra nelze prehrat, protoze", "hraci pole bylo zmeneno.");
-    return false;
+    return true;
   }
   // On the log's length, not on the position: a line the solver has just put behind the
   // starting hole is replayed too.
   if (LogLength() < 2) {
     Zprava("Hra nelze prehrat, protoze", "nejsou zname zadne tahy.");
-    return false;
+    return true;
   }
-  if (PoleSeNevejde()) return false;
+  return BoardDoesNotFit();
+}
 
+// The buttons, the pointer held on their column, and the full board.
+void DrawScreen() {
   ZhasniKurzor();
   ClearDevice();
   DrawButtons();
   ZobrazKurzor();
   DefRozsahX(ButX1, ButX2);
   DefRozsahY(ButY1, 150);
-  NakresliSachovnici(g.Pole, false);
+  NakresliSachovnici(G().Pole, false);
+}
 
+int CellCount() {
+  return G().PoleSirka * G().PoleVyska;
+}
+
+// The log's first record is the starting hole: it is emptied on the screen, and the working
+// board starts as the full board without it.
+void EmptyStartingHole() {
+  Globals& g = G();
   g.Zaznam.Seek(0);
   g.ZaznamHlp1 = ReadRecord();
   PutCtverec2(g.ZaznamHlp1, 2, 3);
-
-  bool Quit = false, Nasili = false;
-  const int cells = g.PoleSirka * g.PoleVyska;
+  const int cells = CellCount();
   MS().PoleII.assign(static_cast<std::size_t>(cells), 0);
   for (int i = 1; i <= cells; ++i) SetII(static_cast<Integer>(i), (*g.Pole)[i] == 0 ? 0 : 1);
   if (g.ZaznamHlp1 >= 1 && g.ZaznamHlp1 <= cells) SetII(g.ZaznamHlp1, 2);
   MS().VsechnyTahyZobrazeny = false;
+}
 
+// The next move into ZaznamHlp1 and ZaznamHlp2; false at the log's end, which is the first
+// pair that cannot be read whole.
+bool ReadNextMove() {
+  Globals& g = G();
+  return TryReadRecord(g.ZaznamHlp1) && TryReadRecord(g.ZaznamHlp2);
+}
+
+// Nothing is left to go on to: "POKRACUJ" is wiped out.
+void WipeContinueButton() {
+  ZhasniKurzor();
+  SetFillStyle(SolidFill, 0);
+  Bar(468, 18, 637, 52);
+  ZobrazKurzor();
+}
+
+// Waits for the player with the next move's arrow on the board: true when the player leaves
+// the replay, false to carry the move out. The move overview may be asked for meanwhile.
+bool WaitForThePlayer() {
+  Globals& g = G();
+  bool Quit = false;
+  Poll();
   char ch = ' ';
+  while (g.Stisk != 1 && ch != Enter && ch != Esc && ch != 'H' && ch != 'P') {
+    Poll();
+    if (g.Stisk == 1) {
+      VybyjStisk();
+      switch (GetPosition()) {
+        case 1:
+          g.Stisk = 1;
+          break;
+        case 2:
+          Quit = true;
+          g.Stisk = 1;
+          break;
+        case 3:
+          ZobrazVsechnyTahy();
+          break;
+        default:
+          break;
+      }
+    }
+    if (KeyPressed()) {
+      ReadChar(ch);
+      if (ch == Esc || ch == 'H') Quit = true;
+      if (ch == 'V') ZobrazVsechnyTahy();
+    }
+  }
+  return Quit;
+}
+
+// The move on the working board and on the screen. What the log holds is carried out; the
+// moves are not tested against the rules.
+void CarryOutMove() {
+  Globals& g = G();
+  const Integer jumped = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
+  const int cells = CellCount();
+  const auto inBoard = [cells](Integer i) { return i >= 1 && i <= cells; };
+  if (inBoard(g.ZaznamHlp1)) SetII(g.ZaznamHlp1, 2);
+  if (inBoard(g.ZaznamHlp2)) SetII(g.ZaznamHlp2, 1);
+  if (inBoard(jumped)) SetII(jumped, 2);
+  if (MS().VsechnyTahyZobrazeny) {
+    // The whole board again, which wipes the overview's arrows.
+    TPoleBlock copy{MS().PoleII};
+    NakresliSachovnici(&copy, true);
+    MS().VsechnyTahyZobrazeny = false;
+  } else {
+    PutCtverec2(g.ZaznamHlp1, 2, 3);
+    PutCtverec2(g.ZaznamHlp2, 1, 3);
+    UpravMeziZervik(2, g.ZaznamHlp1, g.ZaznamHlp2, false);
+  }
+}
+
+// The whole log was shown: a click or a key, with the pointer held on "HLAVNI MENU".
+void WaitAtTheEnd() {
+  Globals& g = G();
+  DefRozsahY(70, 100);
+  do {
+    Poll();
+  } while (g.Stisk == 0 && !KeyPressed());
+  if (KeyPressed()) {
+    char ch = ' ';
+    ReadChar(ch);
+  }
+  // The band the pointer is held on lies partly over the main menu's HRA and KONEC
+  // buttons: a button still down when the menu comes back would be taken there as a press
+  // on one of them.
+  VybyjStisk();
+}
+
+}  // namespace
+
+bool PrehrajHru() {
+  if (Refused()) return false;
+  DrawScreen();
+  EmptyStartingHole();
+
+  bool Quit = false, Nasili = false;
   while (!Quit) {
-    // The first pair that cannot be read whole is the end of the log.
-    if (!TryReadRecord(g.ZaznamHlp1) || !TryReadRecord(g.ZaznamHlp2)) {
+    if (!ReadNextMove()) {
       Quit = true;
       Nasili = true;
-      ZhasniKurzor();
-      SetFillStyle(SolidFill, 0);
-      Bar(468, 18, 637, 52);
-      ZobrazKurzor();
+      WipeContinueButton();
       break;
     }
-    Sip(g.ZaznamHlp1, g.ZaznamHlp2, true);
-    Poll();
-    ch = ' ';
-    while (g.Stisk != 1 && ch != Enter && ch != Esc && ch != 'H' && ch != 'P') {
-      Poll();
-      if (g.Stisk == 1) {
-        VybyjStisk();
-        switch (GetPosition()) {
-          case 1:
-            g.Stisk = 1;
-            break;
-          case 2:
-            Quit = true;
-            g.Stisk = 1;
-            break;
-          case 3:
-            ZobrazVsechnyTahy();
-            break;
-          default:
-            break;
-        }
-      }
-      if (KeyPressed()) {
-        ReadChar(ch);
-        if (ch == Esc || ch == 'H') Quit = true;
-        if (ch == 'V') ZobrazVsechnyTahy();
-      }
-    }
-    if (Quit) break;
-    // What the log holds is carried out; the moves are not tested against the rules.
-    const Integer mezi = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
-    const auto inBoard = [cells](Integer i) { return i >= 1 && i <= cells; };
-    if (inBoard(g.ZaznamHlp1)) SetII(g.ZaznamHlp1, 2);
-    if (inBoard(g.ZaznamHlp2)) SetII(g.ZaznamHlp2, 1);
-    if (inBoard(mezi)) SetII(mezi, 2);
-    if (MS().VsechnyTahyZobrazeny) {
-      TPoleBlock copy{MS().PoleII};
-      NakresliSachovnici(&copy, true);
-      MS().VsechnyTahyZobrazeny = false;
-    } else {
-      PutCtverec2(g.ZaznamHlp1, 2, 3);
-      PutCtverec2(g.ZaznamHlp2, 1, 3);
-      UpravMeziZervik(2, g.ZaznamHlp1, g.ZaznamHlp2, false);
-    }
+    Sip(G().ZaznamHlp1, G().ZaznamHlp2, true);
+    Quit = WaitForThePlayer();
+    if (!Quit) CarryOutMove();
   }
 
   MS().PoleII.clear();
   MS().PoleII.shrink_to_fit();
-  if (Nasili) {
-    DefRozsahY(70, 100);
-    do {
-      Poll();
-    } while (g.Stisk == 0 && !KeyPressed());
-    if (KeyPressed()) ReadChar(ch);
-    // The band the pointer is held on lies partly over the main menu's HRA and KONEC
-    // buttons: a button still down when the menu comes back would be taken there as a press
-    // on one of them.
-    VybyjStisk();
-  }
+  if (Nasili) WaitAtTheEnd();
   ZhasniKurzor();
   ClearDevice();
   SetMenuPointerRange();

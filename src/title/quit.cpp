@@ -15,10 +15,10 @@ namespace {
 constexpr Integer a1 = 50, b1 = 200, a2 = 590, b2 = 300;
 constexpr Integer box1x1 = 150, box2x2 = 490, boxsize = 100, boxy1 = 250, boxy2 = 280;
 
-bool NaAno(Integer x, Integer y) {
+bool OnYes(Integer x, Integer y) {
   return box1x1 < x && x < box1x1 + boxsize && boxy1 < y && y < boxy2;
 }
-bool NaNe(Integer x, Integer y) {
+bool OnNo(Integer x, Integer y) {
   return box2x2 - boxsize < x && x < box2x2 && boxy1 < y && y < boxy2;
 }
 
@@ -31,13 +31,8 @@ void Quit() {
   g.UkonciProgram = true;
 }
 
-}  // namespace
-
-void Ukoncit() {
-  Globals& g = G();
-  ZhasniKurzor();
-  SavedView pod;
-  SaveView(a1, b1, a2, b2, pod);
+// The question "Opravdu chcete skoncit?" with ANO and NE, the pointer held inside it.
+void DrawQuestion() {
   Frame(a1 + 6, b1 + 6, a2 - 6, b2 - 6, 9, 1, true);
   Box(box1x1, boxy1, box1x1 + boxsize, boxy2, 3, 11, 0);
   Box(box2x2 - boxsize, boxy1, box2x2, boxy2, 3, 11, 0);
@@ -52,32 +47,43 @@ void Ukoncit() {
   Line(425, 275, 439, 275);
   DefRozsahX(a1 + 50, a2 - 50);
   DefRozsahY(b1 + 10, b2 - 10);
-  ZobrazKurzor();
+}
 
+// True for ANO, A or Enter, false for NE, N or Esc.
+bool Confirmed() {
+  Globals& g = G();
   char ch = ' ';
   do {
     if (KeyPressed()) {
       ReadChar(ch);
-      if (ch == 'A' || ch == Enter) {
-        Quit();
-        return;
-      }
+      if (ch == 'A' || ch == Enter) return true;
       if (ch == 'N') ch = Esc;
     }
     // Any button counts; the answer is where the buttons come up.
     ZjistiKurzor(g.Stisk, g.Hor, g.Ver);
     if (g.Stisk != 0) {
       VybyjStisk();
-      if (NaAno(g.Hor, g.Ver)) {
-        Quit();
-        return;
-      }
-      if (NaNe(g.Hor, g.Ver)) ch = Esc;
+      if (OnYes(g.Hor, g.Ver)) return true;
+      if (OnNo(g.Hor, g.Ver)) ch = Esc;
     }
   } while (ch != Esc);
+  return false;
+}
 
+}  // namespace
+
+void Ukoncit() {
   ZhasniKurzor();
-  RestView(a1, b1, pod);
+  SavedView under;
+  SaveView(a1, b1, a2, b2, under);
+  DrawQuestion();
+  ZobrazKurzor();
+  if (Confirmed()) {
+    Quit();  // the screen stays as it is: the program ends
+    return;
+  }
+  ZhasniKurzor();
+  RestView(a1, b1, under);
   SetMenuPointerRange();
   ZobrazKurzor();
 }

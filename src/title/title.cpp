@@ -94,15 +94,9 @@ void Predtisk(Integer kam, char what) {
   OutTextXY(static_cast<Integer>(kam + 20), 340, text);
 }
 
-}  // namespace
-
-void Titulky() {
-  Delay(1000);
-  SetColor(11);
-  SetTextStyle(ComplexFont, HorizDir, 8);
-  SetTextJustify(CenterText, CenterText);
-  OutTextXY(320, 40, MakerLine);
-
+// The star drawn at the left, then copied to the right pixel by pixel, leaving a red and
+// yellow trail from the 15th step on.
+void FlyStar() {
   Hvezda(StarX, StarY, StarSize);
   const Word PointerSize = ImageSize(100, 92, 128, 121);
   std::vector<Byte> Point(PointerSize);
@@ -118,8 +112,10 @@ void Titulky() {
     PutPixel(static_cast<Integer>(95 + inter), 97, 12);
     PutPixel(static_cast<Integer>(95 + inter), 98, 14);
   }
-  Point.clear();
+}
 
+// "UVADI", "zabavnou hru z produkce" and the author line.
+void DrawPresentingLines() {
   SetColor(3);
   SetTextStyle(ComplexFont, HorizDir, 4);
   OutTextXY(320, 110, "UVADI");
@@ -129,20 +125,28 @@ void Titulky() {
   SetColor(9);
   SetTextStyle(TriplexScrFont, HorizDir, 6);
   OutTextXY(320, 200, AuthorLine);
+}
 
+// ZERVINY letter by letter, each flashed before its glyph of cells is drawn.
+void BuildTitleWord() {
   SetTextStyle(ComplexFont, HorizDir, 10);
   SetTextJustify(LeftText, CenterText);
   for (const Letter& l : TitleWord) {
     Predtisk(l.kam, l.what);
     Pismeno(l.kam, FirstY, l.def);
   }
+}
 
+void DrawEditionLine() {
   SetColor(3);
   SetTextJustify(CenterText, CenterText);
   SetTextStyle(ComplexFont, HorizDir, 1);
   OutTextXY(320, 450, EditionLine);
+}
 
-  // At least one pause: a key pressed during the drawing ends the wait 100 ms after it.
+// A key, or about 32 seconds. At least one pause: a key pressed during the drawing ends the
+// wait 100 ms after it.
+void WaitForKey() {
   Integer pauses = 0;
   do {
     Delay(100);
@@ -151,4 +155,19 @@ void Titulky() {
   if (KeyPressed()) {
     if (ReadKey() == 0) ReadKey();
   }
+}
+
+}  // namespace
+
+void Titulky() {
+  Delay(1000);
+  SetColor(11);
+  SetTextStyle(ComplexFont, HorizDir, 8);
+  SetTextJustify(CenterText, CenterText);
+  OutTextXY(320, 40, MakerLine);
+  FlyStar();
+  DrawPresentingLines();
+  BuildTitleWord();
+  DrawEditionLine();
+  WaitForKey();
 }

@@ -26,6 +26,45 @@ Integer HalfRounded(int d) {
   return I(d >= 0 ? (d + 1) / 2 : -((-d + 1) / 2));
 }
 
+// A dialog window's stadium: its rectangle, whether it lies on its long side (Vodorovne),
+// and the radius r of its round ends.
+struct Stadium {
+  Integer x1, y1, x2, y2;
+  bool Vodorovne;
+  Integer r;
+};
+
+// The outline of a lying stadium at distance vet outside it: semicircles on the left and
+// right joined by straight lines along the top and bottom.
+void Elipsa(const Stadium& st, int vet, Byte color) {
+  const Integer x1 = st.x1, y1 = st.y1, x2 = st.x2, y2 = st.y2, r = st.r;
+  const Word radius = static_cast<Word>(r + vet);
+  SetColor(color);
+  Arc(I(x1 + r), I(y1 + r), 90, 270, radius);
+  Arc(I(x2 - r), I(y1 + r), 270, 90, radius);
+  Line(I(x1 + r), I(y1 - vet), I(x2 - r), I(y1 - vet));
+  Line(I(x1 + r), I(y2 + vet), I(x2 - r), I(y2 + vet));
+}
+
+// The same for an upright stadium: semicircles at the top and bottom, lines at the sides.
+void Elipsa2(const Stadium& st, int vet, Byte color) {
+  const Integer x1 = st.x1, y1 = st.y1, x2 = st.x2, y2 = st.y2, r = st.r;
+  const Word radius = static_cast<Word>(r + vet);
+  SetColor(color);
+  Arc(I(x1 + r), I(y1 + r), 0, 180, radius);
+  Arc(I(x1 + r), I(y2 - r), 180, 360, radius);
+  Line(I(x1 - vet), I(y1 + r), I(x1 - vet), I(y2 - r));
+  Line(I(x2 + vet), I(y1 + r), I(x2 + vet), I(y2 - r));
+}
+
+void Outline(const Stadium& st, int vet, Byte color) {
+  if (st.Vodorovne) {
+    Elipsa(st, vet, color);
+  } else {
+    Elipsa2(st, vet, color);
+  }
+}
+
 }  // namespace
 
 void ZmenBarvu(Byte kterou, Byte nakterou) {
@@ -55,45 +94,18 @@ void StlacSe(Integer x1, Integer y1, Integer x2, Integer y2, Integer CPlocha, In
 void Frame(Integer x1, Integer y1, Integer x2, Integer y2, Byte BKolem, Byte BUvnitr,
            bool WithBlackAround) {
   const bool Vodorovne = x2 - x1 > y2 - y1;
-  const Integer r = HalfRounded(Vodorovne ? y2 - y1 : x2 - x1);
-
-  // The stadium's outline at distance vet outside the frame: semicircles on the short sides
-  // joined by straight lines along the long ones.
-  auto Elipsa = [&](int vet, Byte color) {
-    const Word radius = static_cast<Word>(r + vet);
-    SetColor(color);
-    Arc(I(x1 + r), I(y1 + r), 90, 270, radius);
-    Arc(I(x2 - r), I(y1 + r), 270, 90, radius);
-    Line(I(x1 + r), I(y1 - vet), I(x2 - r), I(y1 - vet));
-    Line(I(x1 + r), I(y2 + vet), I(x2 - r), I(y2 + vet));
-  };
-  auto Elipsa2 = [&](int vet, Byte color) {
-    const Word radius = static_cast<Word>(r + vet);
-    SetColor(color);
-    Arc(I(x1 + r), I(y1 + r), 0, 180, radius);
-    Arc(I(x1 + r), I(y2 - r), 180, 360, radius);
-    Line(I(x1 - vet), I(y1 + r), I(x1 - vet), I(y2 - r));
-    Line(I(x2 + vet), I(y1 + r), I(x2 + vet), I(y2 - r));
-  };
-  auto Outline = [&](int vet, Byte color) {
-    if (Vodorovne) {
-      Elipsa(vet, color);
-    } else {
-      Elipsa2(vet, color);
-    }
-  };
-
+  const Stadium st{x1, y1, x2, y2, Vodorovne, HalfRounded(Vodorovne ? y2 - y1 : x2 - x1)};
   SetLineStyle(SolidLn, 0, ThickWidth);
-  Outline(0, BKolem);
+  Outline(st, 0, BKolem);
   // Two fills: first everything inside the outline becomes the outline colour, so the
   // second fill, bounded by a black outline, reaches every pixel whatever lay beneath.
   SetFillStyle(SolidFill, BKolem);
-  FloodFill(I(x1 + r), I(y1 + r), BKolem);
-  Outline(0, 0);
+  FloodFill(I(x1 + st.r), I(y1 + st.r), BKolem);
+  Outline(st, 0, 0);
   SetFillStyle(SolidFill, BUvnitr);
-  FloodFill(I(x1 + r), I(y1 + r), 0);
-  Outline(0, BKolem);
-  if (WithBlackAround) Outline(2, 0);
+  FloodFill(I(x1 + st.r), I(y1 + st.r), 0);
+  Outline(st, 0, BKolem);
+  if (WithBlackAround) Outline(st, 2, 0);
 }
 
 void SaveView(Integer x1, Integer y1, Integer x2, Integer y2, SavedView& p) {

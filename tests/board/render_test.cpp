@@ -151,7 +151,7 @@ TEST_F(BoardRender, WholeBoardShowsHolesOnlyWhenAskedTo) {
 
 TEST_F(BoardRender, PreviewPitchFitsTheLongerSide) {
   struct Case {
-    Byte w, h, dilek;
+    Byte w, h, pitch;
     Integer vx, vy;
   };
   for (const Case c : {Case{7, 7, 28, 196, 196}, Case{15, 3, 13, 195, 39}, Case{3, 3, 66, 198, 198},
@@ -159,14 +159,14 @@ TEST_F(BoardRender, PreviewPitchFitsTheLongerSide) {
     Board(c.w, c.h, std::vector<Byte>(c.w * c.h, 1));
     Background(6);
     NakresliPole();
-    EXPECT_EQ(MS().Dilek, c.dilek);
+    EXPECT_EQ(MS().Dilek, c.pitch);
     EXPECT_EQ(MS().ViewSizeX, c.vx);
     EXPECT_EQ(MS().ViewSizeY, c.vy);
     // Outline, one grid line, a cell's face, the cleared margin and beyond it.
     EXPECT_EQ(Px(120 + c.vx, 221), 1) << int(c.w) << "x" << int(c.h);
     EXPECT_EQ(Px(121, 220 + c.vy), 1);
-    EXPECT_EQ(Px(120 + c.dilek, 222), 1);
-    EXPECT_EQ(Px(121 + c.dilek / 2, 221 + c.dilek / 2), 3);
+    EXPECT_EQ(Px(120 + c.pitch, 222), 1);
+    EXPECT_EQ(Px(121 + c.pitch / 2, 221 + c.pitch / 2), 3);
     EXPECT_EQ(Px(118, 421), 3);
     EXPECT_EQ(Px(321, 218), 3);
     EXPECT_EQ(Px(117, 300), 6);

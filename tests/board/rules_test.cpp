@@ -97,7 +97,7 @@ TEST_F(RulesTest, JumpedCellAgreesBetweenGetAndUpravAndNuluj) {
     CoordsOf(to, px, py);
     NulujObJeden(2, ox, oy, px, py);
     EXPECT_EQ((*G().Pole)[GetMeziZervik(from, to)], 2) << from << " -> " << to;
-    EXPECT_EQ(PocetZervinu(), 15);
+    EXPECT_EQ(PegCount(), 15);
     (*G().Pole)[GetMeziZervik(from, to)] = 1;
   }
 }
@@ -121,9 +121,9 @@ TEST_F(RulesTest, UpravWithoutChangingTheBoardStillRedrawsTheCell) {
   EXPECT_EQ(Px(50, 15), BPlocha);  // the ordinary face, never the marking colour
 }
 
-TEST_F(RulesTest, PocetZervinuCountsPegsOnly) {
+TEST_F(RulesTest, PegCountCountsPegsOnly) {
   SetBoard({"XoX.", "..oX", "XXXo"});
-  EXPECT_EQ(PocetZervinu(), 6);
+  EXPECT_EQ(PegCount(), 6);
 }
 
 }  // namespace

@@ -250,7 +250,7 @@ TEST_F(LoadDialogTest, DamagedFileIsRefusedWithNothingChanged) {
     const auto expected = MessageLook("Soubor nelze nahrat,", "je poskozen.");
     const auto cells = Cells();
     const auto log = LogRecords();
-    const int sirka = G().PoleSirka, vyska = G().PoleVyska, velikost = G().Velikost;
+    const int width = G().PoleSirka, height = G().PoleVyska, cellSize = G().Velikost;
     const int knob = G().MysCit.x1;
     std::vector<std::uint8_t> menu, shown, after;
     Script s;
@@ -267,9 +267,9 @@ TEST_F(LoadDialogTest, DamagedFileIsRefusedWithNothingChanged) {
     EXPECT_EQ(after, menu);
     EXPECT_EQ(Cells(), cells);
     EXPECT_EQ(LogRecords(), log);
-    EXPECT_EQ(G().PoleSirka, sirka);
-    EXPECT_EQ(G().PoleVyska, vyska);
-    EXPECT_EQ(G().Velikost, velikost);
+    EXPECT_EQ(G().PoleSirka, width);
+    EXPECT_EQ(G().PoleVyska, height);
+    EXPECT_EQ(G().Velikost, cellSize);
     EXPECT_EQ(G().MysCit.x1, knob);
     EXPECT_EQ(G().PoziceZaznam, 3);
     EXPECT_FALSE(G().HraPoprve);

@@ -79,7 +79,7 @@ TEST_F(SaveDialogTest, GameSaveKeepsTheOfferedGameName) {
 TEST_F(SaveDialogTest, RefusalsShowTheirMessageAndOpenNothing) {
   struct Case {
     Integer pozice;
-    bool zmena;
+    bool changed;
     const char* line2;
   };
   const Case cases[] = {{0, false, "nejsou zname zadne tahy."},
@@ -89,7 +89,7 @@ TEST_F(SaveDialogTest, RefusalsShowTheirMessageAndOpenNothing) {
     SCOPED_TRACE(c.line2);
     const auto expected = MessageLook("HRA nelze ulozit, protoze", c.line2);
     G().PoziceZaznam = c.pozice;
-    G().ZmenaPole = c.zmena;
+    G().ZmenaPole = c.changed;
     std::vector<std::uint8_t> shown;
     bool open = true;
     ASSERT_TRUE(Save(true, Script()
@@ -155,21 +155,21 @@ TEST_F(SaveDialogTest, ClickOnAnoDoesNotReachTheMenu) {
   const std::vector<unsigned char> standard = {3, 3, 25, 200, 0, 1, 1, 1, 1, 0, 1, 1, 1, 1};
   WriteFile("STANDART.pol", standard);
   std::vector<Byte> before, after;
-  bool zmena = false, zmenaAfter = true;
+  bool changed = false, changedAfter = true;
   Script s;
   s.Wait(150).Call([&] {
     before = Cells();
-    zmena = G().ZmenaPole;
+    changed = G().ZmenaPole;
   });
   s.Key('u').Wait(150).Key(13).Wait(150).Move(200, 365).Press().Wait(100).Release().Wait(150);
   s.Call([&] {
     after = Cells();
-    zmenaAfter = G().ZmenaPole;
+    changedAfter = G().ZmenaPole;
   });
   menutest::RunMenu(s);
   EXPECT_EQ(Disk("STANDART.pol"), standard);
   EXPECT_EQ(after, before);
-  EXPECT_EQ(zmenaAfter, zmena);
+  EXPECT_EQ(changedAfter, changed);
 }
 
 TEST_F(SaveDialogTest, BadNameShowsTheMessageAndKeepsTheName) {

@@ -15,12 +15,12 @@
 #include "shell/globals.h"
 #include "support/fixture.h"
 
-inline void SetBoard(const std::vector<std::string>& rows, Byte velikost = 25) {
+inline void SetBoard(const std::vector<std::string>& rows, Byte cellSize = 25) {
   Globals& g = G();
   if (g.Pole != nullptr) DisposePole();
   g.PoleVyska = static_cast<Byte>(rows.size());
   g.PoleSirka = static_cast<Byte>(rows[0].size());
-  g.Velikost = velikost;
+  g.Velikost = cellSize;
   NewPole();
   for (int y = 1; y <= g.PoleVyska; ++y)
     for (int x = 1; x <= g.PoleSirka; ++x) {

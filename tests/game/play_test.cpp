@@ -21,10 +21,10 @@ namespace {
 
 // A board of w x h cells given row by row as '0', '1', '2', with cells of 40 pixels, and an
 // empty move log.
-void SetBoard(Byte w, Byte h, const std::string& cells, Byte velikost = 40) {
+void SetBoard(Byte w, Byte h, const std::string& cells, Byte cellSize = 40) {
   G().PoleSirka = w;
   G().PoleVyska = h;
-  G().Velikost = velikost;
+  G().Velikost = cellSize;
   NewPole();
   for (std::size_t i = 0; i < cells.size(); ++i)
     (*G().Pole)[static_cast<int>(i) + 1] = static_cast<Byte>(cells[i] - '0');
@@ -78,7 +78,7 @@ class GameScreen : public HeadlessTest {};
 
 TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
   struct Case {
-    Byte w, h, velikost;
+    Byte w, h, cellSize;
     bool fits;
   };
   for (Case c : {Case{15, 3, 30, false}, Case{3, 15, 31, false}, Case{14, 14, 31, true}}) {
@@ -90,7 +90,7 @@ TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
     Check(s, [&] { EXPECT_EQ(Px(475, 240), c.fits ? 9 : 4); });
     s.Key(Enter);
     const bool returned = platform::RunHeadless(EveryStepSeen(s), [&] {
-      SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.velikost);
+      SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.cellSize);
       result = Hra();
     });
     EXPECT_EQ(returned, !c.fits);  // the game screen keeps waiting

@@ -35,7 +35,7 @@ bool AllCells(Byte code) {
 TEST_F(MenuEditor, EachSizeArrowOnce) {
   struct Case {
     int control;
-    int sirka, vyska, velikost;
+    int width, height, cellSize;
   };
   const Case cases[] = {{1, 6, 7, 40}, {2, 8, 7, 40}, {3, 7, 6, 40},
                         {4, 7, 8, 40}, {5, 7, 7, 39}, {6, 7, 7, 41}};
@@ -49,35 +49,36 @@ TEST_F(MenuEditor, EachSizeArrowOnce) {
     Picture shown;
     Check(s, [&] { shown = Snap(); });
     EXPECT_FALSE(RunMenu(s));
-    EXPECT_EQ(G().PoleSirka, c.sirka);
-    EXPECT_EQ(G().PoleVyska, c.vyska);
-    EXPECT_EQ(G().Velikost, c.velikost);
-    const bool rozmer = c.control <= 4;
+    EXPECT_EQ(G().PoleSirka, c.width);
+    EXPECT_EQ(G().PoleVyska, c.height);
+    EXPECT_EQ(G().Velikost, c.cellSize);
+    const bool dimensionArrow = c.control <= 4;
     ASSERT_NE(G().Pole, nullptr);
-    EXPECT_EQ(G().Pole->cells.size(), static_cast<std::size_t>(c.sirka * c.vyska));
-    EXPECT_EQ(G().ZmenaPole, rozmer);
-    EXPECT_EQ(G().HraPoprve, rozmer);
-    EXPECT_EQ(LogLength(), rozmer ? 0 : 3);
-    EXPECT_EQ(G().PoziceZaznam, rozmer ? 0 : 3);
-    if (rozmer) {
+    EXPECT_EQ(G().Pole->cells.size(), static_cast<std::size_t>(c.width * c.height));
+    EXPECT_EQ(G().ZmenaPole, dimensionArrow);
+    EXPECT_EQ(G().HraPoprve, dimensionArrow);
+    EXPECT_EQ(LogLength(), dimensionArrow ? 0 : 3);
+    EXPECT_EQ(G().PoziceZaznam, dimensionArrow ? 0 : 3);
+    if (dimensionArrow) {
       EXPECT_TRUE(AllCells(1));
     }
 
     // The number shown between the arrows.
     const int down = (c.control - 1) / 2 * 2 + 1;
     const int y1 = Misto[down].y1;
-    const int value = c.control <= 2 ? c.sirka : c.control <= 4 ? c.vyska : c.velikost;
+    const int value = c.control <= 2 ? c.width : c.control <= 4 ? c.height : c.cellSize;
     EXPECT_EQ(Mask(shown, 263, y1, 297, y1 + 25, 15),
               TextMask(DefaultFont, 2, CenterText, 280, y1 + 13, std::to_string(value), 263, y1,
                        297, y1 + 25));
     // The sample cell has the new size and no trace of the old one.
-    const int v = c.velikost;
+    const int v = c.cellSize;
     EXPECT_EQ(At(shown, 350 + v - 1, 360), 1);  // its shadow edge
     EXPECT_EQ(At(shown, 350 + v + 1, 360), 0);
     EXPECT_EQ(At(shown, 360, 330 + v + 1), 0);
     // The preview has the new dimensions: its last column is in the shape.
-    const int dilek = 200 / std::max(c.sirka, c.vyska);
-    EXPECT_EQ(At(shown, 120 + dilek * c.sirka - dilek / 2, 220 + dilek / 2), rozmer ? 3 : 0);
+    const int pitch = 200 / std::max(c.width, c.height);
+    EXPECT_EQ(At(shown, 120 + pitch * c.width - pitch / 2, 220 + pitch / 2),
+              dimensionArrow ? 3 : 0);
   }
 }
 

@@ -66,12 +66,12 @@ inline std::vector<std::uint8_t> MessageLook(const std::string& a, const std::st
 }
 
 // A board of w x h cells; rows give the shape ('.' outside, 'o' a peg, '_' an empty hole).
-inline void SetBoard(const std::vector<std::string>& rows, Byte velikost, Integer knob) {
+inline void SetBoard(const std::vector<std::string>& rows, Byte cellSize, Integer knob) {
   Globals& g = G();
   if (g.Pole) DisposePole();
   g.PoleVyska = static_cast<Byte>(rows.size());
   g.PoleSirka = static_cast<Byte>(rows[0].size());
-  g.Velikost = velikost;
+  g.Velikost = cellSize;
   NewPole();
   for (int y = 1; y <= g.PoleVyska; ++y)
     for (int x = 1; x <= g.PoleSirka; ++x) {
