@@ -4,18 +4,19 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/game_fixture.h"
+#include "support/board.h"
+#include "support/files.h"
 
 namespace {
 
 class RulesTest : public HeadlessTest {};
 
 TEST_F(RulesTest, ObJedenNeedsTwoCellsAlongALineOverAPeg) {
-  SetBoard({"XXXXX",  //
-            "XXXXX",  //
-            "XXoXX",  //
-            "XXXXX",  //
-            "XXXXX"});
+  SetBoard({"ooooo",  //
+            "ooooo",  //
+            "oo_oo",  //
+            "ooooo",  //
+            "ooooo"});
   struct Case {
     Byte ox, oy, px, py;
     bool legal;
@@ -35,8 +36,8 @@ TEST_F(RulesTest, ObJedenNeedsTwoCellsAlongALineOverAPeg) {
 
 TEST_F(RulesTest, ObJedenDoesNotRunOnIntoTheNextRow) {
   // Cell (4, 1) would be index 4, the first cell of row 2, which holds a peg.
-  SetBoard({"..X",  //
-            "Xo.",  //
+  SetBoard({"..o",  //
+            "o_.",  //
             "..."});
   EXPECT_FALSE(ObJeden(3, 1, 5, 1));
 }
@@ -46,17 +47,17 @@ TEST_F(RulesTest, KonecHryFindsAJumpInEveryDirectionAndNoneAcrossEdges) {
     std::vector<std::string> rows;
     bool over;
   } cases[] = {
-      {{"XXo", "...", "..."}, false},  // right
-      {{"oXX", "...", "..."}, false},  // left
-      {{"X..", "X..", "o.."}, false},  // down
-      {{"o..", "X..", "X.."}, false},  // up
-      {{"XX.", "...", "..."}, true},   // landing outside the shape
-      {{"oXX", "Xo.", "..."}, false},  // the jump left still counts
-      {{"..X", "Xo.", "..."}, true},   // last column: rows never wrap
-      {{"X..", "...", "..."}, true},   // one peg
-      {{"ooo", "ooo", "ooo"}, true},   // no peg
-      {{"XoX", "oXo", "XoX"}, true},   // many pegs, no jump
-      {{"XoX", "XXo", "XoX"}, false},
+      {{"oo_", "...", "..."}, false},  // right
+      {{"_oo", "...", "..."}, false},  // left
+      {{"o..", "o..", "_.."}, false},  // down
+      {{"_..", "o..", "o.."}, false},  // up
+      {{"oo.", "...", "..."}, true},   // landing outside the shape
+      {{"_oo", "o_.", "..."}, false},  // the jump left still counts
+      {{"..o", "o_.", "..."}, true},   // last column: rows never wrap
+      {{"o..", "...", "..."}, true},   // one peg
+      {{"___", "___", "___"}, true},   // no peg
+      {{"o_o", "_o_", "o_o"}, true},   // many pegs, no jump
+      {{"o_o", "oo_", "o_o"}, false},
   };
   for (const Case& c : cases) {
     SetBoard(c.rows);
@@ -81,7 +82,7 @@ std::vector<std::pair<Integer, Integer>> AllJumps() {
 }
 
 TEST_F(RulesTest, JumpedCellAgreesBetweenGetAndUpravAndNuluj) {
-  SetBoard({"XXXX", "XXXX", "XXXX", "XXXX"});
+  SetBoard({"oooo", "oooo", "oooo", "oooo"});
   for (const auto& [from, to] : AllJumps()) {
     const std::vector<Byte> before = G().Pole->cells;
     UpravMeziZervik(2, from, to, true);
@@ -103,7 +104,7 @@ TEST_F(RulesTest, JumpedCellAgreesBetweenGetAndUpravAndNuluj) {
 }
 
 TEST_F(RulesTest, UpravWithoutChangingTheBoardStillRedrawsTheCell) {
-  SetBoard({"XXX", "XXX", "XXX"}, 30);
+  SetBoard({"ooo", "ooo", "ooo"}, 30);
   // Cell (2, 1) spans x 41..70 on the play screen.
   const std::vector<std::uint8_t> before(platform::Framebuffer(),
                                          platform::Framebuffer() + kScreenW * kScreenH);
@@ -122,7 +123,7 @@ TEST_F(RulesTest, UpravWithoutChangingTheBoardStillRedrawsTheCell) {
 }
 
 TEST_F(RulesTest, PegCountCountsPegsOnly) {
-  SetBoard({"XoX.", "..oX", "XXXo"});
+  SetBoard({"o_o.", ".._o", "ooo_"});
   EXPECT_EQ(PegCount(), 6);
 }
 

@@ -1,7 +1,6 @@
 // The load dialog, run headless over the main menu, and the round trips with the save dialog.
 #include <cstdio>
 
-#include "../replay/screen.h"
 #include "board/board.h"
 #include "dialogs/dialogs.h"
 #include "formats/formats.h"
@@ -10,6 +9,7 @@
 #include "platform/dosfs.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/screen.h"
 
 using namespace dialogs_test;
 using platform::RunHeadless;

@@ -1,11 +1,11 @@
 // The save dialog, run headless over the main menu.
-#include "../menu/menu_support.h"
-#include "../replay/screen.h"
 #include "dialogs/dialogs.h"
 #include "platform/dosfs.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
+#include "support/screen.h"
 
 using namespace dialogs_test;
 using platform::RunHeadless;

@@ -11,17 +11,18 @@
 
 #include "board/board.h"
 #include "formats/parse.h"
-#include "game/game_fixture.h"
 #include "movelog/log.h"
 #include "platform/halt.h"
+#include "support/board.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;
 
-const std::vector<std::string> kCross = {"..XXX..", ".XXXXX.", "XXXXXXX", "XXXXXXX",
-                                         "XXXXXXX", ".XXXXX.", "..XXX.."};
+const std::vector<std::string> kCross = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
+                                         "ooooooo", ".ooooo.", "..ooo.."};
 
 Bytes BoardFile(Byte w, Byte h, Byte cellSize, Integer knob, const Bytes& cells) {
   Bytes b{w, h, cellSize, static_cast<Byte>(knob & 0xFF), static_cast<Byte>((knob >> 8) & 0xFF)};
@@ -91,32 +92,12 @@ class FormatsTest : public FileLayerTest {
     Cell(4, 4) = 2;
     G().HraPoprve = false;
     RecordStart(IndexOf(4, 4));
-    Play({4, 6, 4, 4});
-  }
-  // What the game screen does for an accepted jump.
-  static void Play(const TahRec& t) {
-    Cell(t.ox, t.oy) = 2;
-    Cell(t.kx, t.ky) = 1;
-    ZaznamenejDoSouboru(t);
-    G().NesmisDopredu = true;
-    G().Hladina = 0;
-    NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
-  }
-  static int HaltCode(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const Halt& h) {
-      return h.code;
-    }
-    return -1;
+    PlayMove({4, 6, 4, 4});
   }
 };
 
 Bytes CrossCells() {
-  Bytes cells;
-  for (const std::string& row : kCross)
-    for (char c : row) cells.push_back(c == 'X' ? 1 : 0);
-  return cells;
+  return CodesOf(kCross);
 }
 
 TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
@@ -143,7 +124,7 @@ TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
     WriteFile(disk, board);
     ResetGlobals();
     CtiStandart();
-    EXPECT_EQ(BoardRows(), (std::vector<std::string>{"X.X", "oXX"})) << disk;
+    EXPECT_EQ(BoardRows(), (std::vector<std::string>{"o.o", "_oo"})) << disk;
     EXPECT_EQ(G().Velikost, 50) << disk;
     EXPECT_EQ(G().MysCit.x1, -5) << disk;
     EXPECT_EQ(Listing(), (std::vector<std::string>{disk, "zaznam.dat"})) << disk;
@@ -152,13 +133,13 @@ TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
 
 TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
   CtiStandart();
-  SetBoard({"XXX", "XoX"}, 60);
+  SetBoard({"ooo", "o_o"}, 60);
   G().MysCit.x1 = 180;
   ASSERT_TRUE(UlozPole("STANDART"));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Standart.pol", "zaznam.dat"}));
   ResetGlobals();
   CtiStandart();
-  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"XXX", "XXX"}));
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"ooo", "ooo"}));
   EXPECT_EQ(G().Velikost, 60);
   EXPECT_EQ(G().MysCit.x2, 200);
 }
@@ -183,7 +164,7 @@ TEST_F(FormatsTest, BoardSavedAfterAGameHoldsOnlyHolesAndLoadsFull) {
   EXPECT_EQ(G().AktualniNazevPole, "POKUS");
   EXPECT_EQ(Listing(), (std::vector<std::string>{"POKUS.pol", "zaznam.dat"}));
 
-  SetBoard({"XXX"}, 25);
+  SetBoard({"ooo"}, 25);
   ASSERT_TRUE(LoadBoard("POKUS"));
   EXPECT_EQ(BoardRows(), kCross);
   EXPECT_EQ(G().Velikost, 33);
@@ -200,7 +181,7 @@ TEST_F(FormatsTest, BoardSavedAfterAGameHoldsOnlyHolesAndLoadsFull) {
 // Plays random legal jumps on a full 15 x 15 board until at least `moves` were made.
 void PlayLongGame(int moves) {
   for (unsigned seed = 1;; ++seed) {
-    SetBoard(std::vector<std::string>(15, std::string(15, 'X')));
+    SetBoard(std::vector<std::string>(15, std::string(15, 'o')));
     VsechnoZpet();
     std::mt19937 rng(seed);
     Cell(8, 8) = 2;
@@ -247,7 +228,7 @@ TEST_F(FormatsTest, LongGameIsSavedLoadedAndUndoneToTheStart) {
   EXPECT_EQ(Bytes(file.begin() + 2, file.begin() + 2 + 2 * n), log);
 
   VsechnoZpet();
-  SetBoard({"XXX"});
+  SetBoard({"ooo"});
   G().ZmenaPole = true;
   ASSERT_TRUE(LoadGame("DLOUHA"));
   EXPECT_EQ(G().PoziceZaznam, n);
@@ -262,13 +243,13 @@ TEST_F(FormatsTest, LongGameIsSavedLoadedAndUndoneToTheStart) {
   OTahDopredu();  // nothing lies ahead of a loaded game
   EXPECT_EQ(G().PoziceZaznam, n);
   while (G().PoziceZaznam > 0) OTahZpet();
-  EXPECT_EQ(BoardRows(), std::vector<std::string>(15, std::string(15, 'X')));
+  EXPECT_EQ(BoardRows(), std::vector<std::string>(15, std::string(15, 'o')));
   EXPECT_TRUE(G().HraPoprve);
 }
 
 TEST_F(FormatsTest, GameIsSavedUpToThePositionWithoutItsRedoHistory) {
   GameInProgress();
-  Play({4, 3, 4, 5});
+  PlayMove({4, 3, 4, 5});
   OTahZpet();
   ASSERT_EQ(LogLength(), 5);
   ASSERT_TRUE(UlozHru("HRA1"));

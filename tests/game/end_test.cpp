@@ -2,10 +2,10 @@
 #include <string>
 
 #include "game/play.h"
-#include "menu/menu_support.h"
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 using namespace menutest;
 using platform::Script;

@@ -7,27 +7,22 @@
 #include <string>
 
 #include "board/board.h"
-#include "menu/menu_support.h"
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "shell/cursors.h"
+#include "support/board.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 using menutest::EveryStepSeen;
 using platform::Script;
 
 namespace {
 
-// A board of w x h cells given row by row as '0', '1', '2', with cells of 40 pixels, and an
-// empty move log.
-void SetBoard(Byte w, Byte h, const std::string& cells, Byte cellSize = 40) {
-  G().PoleSirka = w;
-  G().PoleVyska = h;
-  G().Velikost = cellSize;
-  NewPole();
-  for (std::size_t i = 0; i < cells.size(); ++i)
-    (*G().Pole)[static_cast<int>(i) + 1] = static_cast<Byte>(cells[i] - '0');
+// A board of these rows with cells of 40 pixels, and an empty move log.
+void StartBoard(const std::vector<std::string>& rows, Byte cellSize = 40) {
+  SetBoard(rows, cellSize);
   CreateLog();
 }
 
@@ -47,12 +42,6 @@ int Face(int x, int y) {
 // A pixel white in the peg sprite and black in the hole sprite.
 bool ShowsPeg(int x, int y) {
   return Pixel(10 + (x - 1) * 41 + 18, 10 + (y - 1) * 41 + 17) == 15;
-}
-
-std::string Row(int y) {
-  std::string r;
-  for (int x = 1; x <= G().PoleSirka; ++x) r += static_cast<char>('0' + Cell(x, y));
-  return r;
 }
 
 std::vector<int> Records() {
@@ -90,7 +79,7 @@ TEST_F(GameScreen, RefusesABoardThatDoesNotFitLeftOfTheButtons) {
     Check(s, [&] { EXPECT_EQ(Px(475, 240), c.fits ? 9 : 4); });
     s.Key(Enter);
     const bool returned = platform::RunHeadless(EveryStepSeen(s), [&] {
-      SetBoard(c.w, c.h, std::string(c.w * c.h, '1'), c.cellSize);
+      StartBoard(std::vector<std::string>(c.h, std::string(c.w, 'o')), c.cellSize);
       result = Hra();
     });
     EXPECT_EQ(returned, !c.fits);  // the game screen keeps waiting
@@ -114,7 +103,7 @@ TEST_F(GameScreen, FullGame) {
   });
   s.Press().Release();  // the starting hole
   Check(s, [] {
-    EXPECT_EQ(Row(1), "21111");
+    EXPECT_EQ(BoardRow(1), "_oooo");
     EXPECT_FALSE(G().HraPoprve);
     EXPECT_EQ(Records(), (std::vector<int>{1}));
     EXPECT_EQ(G().PoziceZaznam, 1);
@@ -139,7 +128,7 @@ TEST_F(GameScreen, FullGame) {
   Check(s, [] { EXPECT_EQ(Face(3, 1), 8); });  // over its own source: unchanged
   s.Move(CX(2), CY(1)).Release();
   Check(s, [] {
-    EXPECT_EQ(Row(1), "21111");
+    EXPECT_EQ(BoardRow(1), "_oooo");
     EXPECT_EQ(Records(), (std::vector<int>{1}));
     EXPECT_EQ(Face(3, 1), 3);
     EXPECT_TRUE(ShowsPeg(3, 1));
@@ -151,7 +140,7 @@ TEST_F(GameScreen, FullGame) {
   s.Move(CX(3), CY(1)).Press().Move(CX(1), CY(1)).Release();
   s.Move(CX(5), CY(1)).Press().Move(CX(3), CY(1)).Release();
   Check(s, [] {
-    EXPECT_EQ(Row(1), "12122");
+    EXPECT_EQ(BoardRow(1), "o_o__");
     EXPECT_EQ(Face(3, 1), 8);  // the target right after the move
     EXPECT_EQ(G().PoziceZaznam, 5);
   });
@@ -161,7 +150,7 @@ TEST_F(GameScreen, FullGame) {
   Check(s, [] { EXPECT_EQ(Face(2, 1), 10); });
   s.Press(2).Press(1);
   Check(s, [] {
-    EXPECT_EQ(Row(1), "11122");
+    EXPECT_EQ(BoardRow(1), "ooo__");
     EXPECT_EQ(Cell(2, 2), 2);
     EXPECT_EQ(G().PoziceZaznam, 7);
     EXPECT_FALSE(ShowsPeg(2, 1));  // still in the hand
@@ -171,9 +160,9 @@ TEST_F(GameScreen, FullGame) {
   Check(s, [] { EXPECT_EQ(Face(4, 1), 10); });
   s.Press(2).Release();
   Check(s, [] {
-    EXPECT_EQ(Row(1), "12212");
-    EXPECT_EQ(Row(2), "12111");
-    EXPECT_EQ(Row(3), "12111");
+    EXPECT_EQ(BoardRow(1), "o__o_");
+    EXPECT_EQ(BoardRow(2), "o_ooo");
+    EXPECT_EQ(BoardRow(3), "o_ooo");
     EXPECT_EQ(Records(), (std::vector<int>{1, 3, 1, 5, 3, 12, 2, 2, 4}));
     EXPECT_TRUE(G().NesmisDopredu);
     EXPECT_EQ(G().Hladina, 0);
@@ -184,19 +173,19 @@ TEST_F(GameScreen, FullGame) {
   // Undo twice (O and End), redo (F10), restart (V).
   s.Key('O').ExtKey(platform::scan::End);
   Check(s, [] {
-    EXPECT_EQ(Row(1), "12122");
-    EXPECT_EQ(Row(3), "11111");
+    EXPECT_EQ(BoardRow(1), "o_o__");
+    EXPECT_EQ(BoardRow(3), "ooooo");
     EXPECT_EQ(G().PoziceZaznam, 5);
   });
   s.ExtKey(platform::scan::F10);
   Check(s, [] {
-    EXPECT_EQ(Row(1), "11122");
+    EXPECT_EQ(BoardRow(1), "ooo__");
     EXPECT_EQ(G().PoziceZaznam, 7);
     EXPECT_TRUE(ShowsPeg(2, 1));
   });
   s.Key('V');
   Check(s, [] {
-    for (int y = 1; y <= 3; ++y) EXPECT_EQ(Row(y), "11111");
+    for (int y = 1; y <= 3; ++y) EXPECT_EQ(BoardRow(y), "ooooo");
     EXPECT_TRUE(Records().empty());
     EXPECT_EQ(G().PoziceZaznam, 0);
     EXPECT_TRUE(G().HraPoprve);
@@ -206,7 +195,7 @@ TEST_F(GameScreen, FullGame) {
 
   bool result = false;
   EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [&] {
-    SetBoard(5, 3, "111111111111111");
+    StartBoard({"ooooo", "ooooo", "ooooo"});
     result = Hra();
   }));
   EXPECT_TRUE(result);
@@ -225,12 +214,12 @@ TEST_F(GameScreen, ClickOutsideTheShapeAndDropByASecondButton) {
   s.Click(CX(1), CY(1));
   s.Move(CX(3), CY(1)).Press(1).Move(CX(1), CY(1)).Press(3);
   Check(s, [] {
-    EXPECT_EQ(Row(1), "12211");
+    EXPECT_EQ(BoardRow(1), "o__oo");
     EXPECT_EQ(Records(), (std::vector<int>{1, 3, 1}));
     EXPECT_TRUE(PointerIs(CursorMySipka));
   });
   EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
-    SetBoard(5, 3, "111111111111110");
+    StartBoard({"ooooo", "ooooo", "oooo."});
     Hra();
   }));
 }
@@ -247,7 +236,7 @@ TEST_F(GameScreen, ButtonsActOnRelease) {
   Check(s, [] { EXPECT_EQ(G().PoziceZaznam, 0); });
   s.Move(550, 35).Press().Release();  // "HLAVNI MENU"
   EXPECT_TRUE(platform::RunHeadless(EveryStepSeen(s), [] {
-    SetBoard(5, 3, "111111111111111");
+    StartBoard({"ooooo", "ooooo", "ooooo"});
     Cell(1, 1) = 2;
     RecordStart(1);
     G().HraPoprve = false;
@@ -293,7 +282,7 @@ TEST_F(GameScreen, HotKeys) {
     }
     s.Wait(150);
     const bool returned = platform::RunHeadless(EveryStepSeen(s), [] {
-      SetBoard(5, 3, "111111111111111");
+      StartBoard({"ooooo", "ooooo", "ooooo"});
       Cell(1, 1) = 2;
       RecordStart(1);
       G().HraPoprve = false;
@@ -312,13 +301,13 @@ TEST_F(GameScreen, HotKeys) {
 TEST_F(GameScreen, AnEditedBoardRestartsFromTheFullBoard) {
   Script s;
   Check(s, [] {
-    EXPECT_EQ(Row(1), "111");
+    EXPECT_EQ(BoardRow(1), "ooo");
     EXPECT_TRUE(Records().empty());
     EXPECT_FALSE(G().ZmenaPole);
     EXPECT_TRUE(ShowsPeg(2, 1));
   });
   EXPECT_FALSE(platform::RunHeadless(EveryStepSeen(s), [] {
-    SetBoard(3, 3, "121111011");
+    StartBoard({"o_o", "ooo", ".oo"});
     G().ZmenaPole = true;
     WriteRecord(2);
     G().PoziceZaznam = 1;

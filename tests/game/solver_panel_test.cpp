@@ -7,6 +7,7 @@
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "shell/mouse.h"
+#include "support/board.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
 
@@ -187,12 +188,11 @@ TEST_F(SolverFromTheGame, KeyLThenRedoAllPlaysTheLine) {
   g.NesmisDopredu = true;
   std::string after;
   platform::Script s;
-  s.Wait(150).Key('L').Wait(150).Key(Enter).Wait(150).Key('J').Wait(150).Call([&] {
-    for (int x = 1; x <= 5; ++x) after += static_cast<char>('0' + Cell(x, 2));
-  });
+  s.Wait(150).Key('L').Wait(150).Key(Enter).Wait(150).Key('J').Wait(150).Call(
+      [&] { after = BoardRow(2); });
   s.Key('H').Wait(150);
   platform::RunHeadless(s, [] { Hra(); });
-  EXPECT_EQ(after, "21222");  // (1,2)->(3,2), (4,2)->(2,2)
+  EXPECT_EQ(after, "_o___");  // (1,2)->(3,2), (4,2)->(2,2)
   EXPECT_EQ(LogLength(), 5);
   EXPECT_EQ(g.PoziceZaznam, 5);
   EXPECT_EQ(g.Hladina, 0);

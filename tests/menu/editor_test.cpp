@@ -1,10 +1,10 @@
 // The board editor of the main menu: size arrows, cell-size sample, slider, "+-" and painting.
 #include <algorithm>
 
-#include "menu/menu_support.h"
 #include "movelog/log.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 using namespace menutest;
 using platform::Script;

@@ -4,11 +4,11 @@
 #include <filesystem>
 
 #include "board/board.h"
-#include "menu/menu_support.h"
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 using namespace menutest;
 using platform::Script;

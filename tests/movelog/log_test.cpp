@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/game_fixture.h"
 #include "platform/halt.h"
+#include "support/board.h"
+#include "support/files.h"
 
 namespace {
 
-const std::vector<std::string> kCross = {"..XXX..", ".XXXXX.", "XXXXXXX", "XXXXXXX",
-                                         "XXXXXXX", ".XXXXX.", "..XXX.."};
+const std::vector<std::string> kCross = {"..ooo..", ".ooooo.", "ooooooo", "ooooooo",
+                                         "ooooooo", ".ooooo.", "..ooo.."};
 
 // Three moves from the centre hole, and another third move in place of the second.
 const TahRec kM1{4, 6, 4, 4}, kM2{2, 5, 4, 5}, kM3{5, 5, 3, 5}, kM2b{6, 5, 4, 5};
@@ -52,12 +53,7 @@ class LogTest : public FileLayerTest {
     ASSERT_EQ(Cell(t.ox, t.oy), 1);
     ASSERT_EQ(Cell(t.kx, t.ky), 2);
     ASSERT_TRUE(ObJeden(t.ox, t.oy, t.kx, t.ky));
-    Cell(t.ox, t.oy) = 2;
-    Cell(t.kx, t.ky) = 1;
-    ZaznamenejDoSouboru(t);
-    G().NesmisDopredu = true;
-    G().Hladina = 0;
-    NulujObJeden(2, t.ox, t.oy, t.kx, t.ky);
+    PlayMove(t);
   }
   static std::vector<Integer> Records() {
     std::vector<unsigned char> b = ReadFile(kMoveLogName);
@@ -107,7 +103,7 @@ TEST_F(LogTest, UndoAllAndRedoAllRestoreTheGame) {
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(G().Hladina, 3);
   std::vector<std::string> afterStart = kCross;
-  afterStart[3][3] = 'o';
+  afterStart[3][3] = '_';
   EXPECT_EQ(BoardRows(), afterStart);
 
   for (int k = 1; k <= 3; ++k) OTahDopredu();

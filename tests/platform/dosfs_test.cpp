@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_fixture.h"
 #include "platform/halt.h"
+#include "support/board.h"
+#include "support/files.h"
 
 namespace {
 
@@ -28,15 +29,6 @@ class DosFsTest : public FileLayerTest {
     f.Seek(0);
     if (!s.empty()) f.Read(s.data(), static_cast<int>(s.size()));
     return s;
-  }
-  // Runs fn and returns the exit code of the Halt it ends with (-1 when it returns).
-  static int HaltCode(const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const Halt& h) {
-      return h.code;
-    }
-    return -1;
   }
 };
 

@@ -1,10 +1,10 @@
 // The arrows of one move and the move overview, drawn on the headless device.
-#include "../replay/screen.h"
 #include "board/board.h"
 #include "menu/menu.h"
 #include "platform/graph.h"
 #include "replay/replay.h"
 #include "support/fixture.h"
+#include "support/screen.h"
 #include "ui/arrow.h"
 
 using namespace dialogs_test;

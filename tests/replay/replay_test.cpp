@@ -1,14 +1,14 @@
 // The replay screen, run headless on a log written record by record.
 #include "replay/replay.h"
 
-#include "../menu/menu_support.h"
-#include "../replay/screen.h"
 #include "board/board.h"
 #include "menu/menu.h"
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
+#include "support/screen.h"
 
 using namespace dialogs_test;
 using platform::RunHeadless;

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
 #include "platform/graph.h"
+#include "platform/halt.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
 #include "shell/menu_state.h"
@@ -50,3 +52,13 @@ class HeadlessTest : public ::testing::Test {
   std::filesystem::path dir_, old_;
   static inline int counter_ = 0;
 };
+
+// Runs fn and returns the exit code of the Halt it ends with (-1 when it returns).
+inline int HaltCode(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const Halt& h) {
+    return h.code;
+  }
+  return -1;
+}

@@ -1,11 +1,11 @@
 // The quit dialog over the main menu: what confirms, what closes it, and what a quit removes.
 #include <filesystem>
 
-#include "menu/menu_support.h"
 #include "movelog/log.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 using namespace menutest;
 using platform::Script;

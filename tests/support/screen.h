@@ -10,6 +10,7 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
+#include "support/board.h"
 #include "ui/message.h"
 
 namespace dialogs_test {
@@ -65,19 +66,11 @@ inline std::vector<std::uint8_t> MessageLook(const std::string& a, const std::st
   return shot;
 }
 
-// A board of w x h cells; rows give the shape ('.' outside, 'o' a peg, '_' an empty hole).
+// A board of these rows with cells of cellSize pixels and the sensitivity knob's left edge at
+// knob.
 inline void SetBoard(const std::vector<std::string>& rows, Byte cellSize, Integer knob) {
+  ::SetBoard(rows, cellSize);
   Globals& g = G();
-  if (g.Pole) DisposePole();
-  g.PoleVyska = static_cast<Byte>(rows.size());
-  g.PoleSirka = static_cast<Byte>(rows[0].size());
-  g.Velikost = cellSize;
-  NewPole();
-  for (int y = 1; y <= g.PoleVyska; ++y)
-    for (int x = 1; x <= g.PoleSirka; ++x) {
-      const char c = rows[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
-      Cell(x, y) = c == '.' ? 0 : c == 'o' ? 1 : 2;
-    }
   g.MysCit.x1 = knob;
   g.MysCit.x2 = static_cast<Integer>(knob + 20);
   g.MysCit.y1 = 180;

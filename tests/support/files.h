@@ -1,5 +1,5 @@
-// Boards for the rule and log tests, written as rows: 'X' a peg, 'o' an empty hole, '.' no
-// cell.
+// Tests of the file layer: files that even the superuser cannot write, and a fixture that
+// clears the file layer's injected faults afterwards.
 #pragma once
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -9,35 +9,9 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "platform/dosfs.h"
-#include "shell/globals.h"
 #include "support/fixture.h"
-
-inline void SetBoard(const std::vector<std::string>& rows, Byte cellSize = 25) {
-  Globals& g = G();
-  if (g.Pole != nullptr) DisposePole();
-  g.PoleVyska = static_cast<Byte>(rows.size());
-  g.PoleSirka = static_cast<Byte>(rows[0].size());
-  g.Velikost = cellSize;
-  NewPole();
-  for (int y = 1; y <= g.PoleVyska; ++y)
-    for (int x = 1; x <= g.PoleSirka; ++x) {
-      const char c = rows[y - 1][x - 1];
-      Cell(x, y) = c == 'X' ? 1 : c == 'o' ? 2 : 0;
-    }
-}
-
-inline std::vector<std::string> BoardRows() {
-  std::vector<std::string> rows;
-  for (int y = 1; y <= G().PoleVyska; ++y) {
-    std::string row;
-    for (int x = 1; x <= G().PoleSirka; ++x) row += ".Xo"[Cell(x, y)];
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 // Sets or clears the immutable attribute, which keeps even the superuser from writing.
 inline bool SetImmutable(const std::string& name, bool on) {

@@ -1,4 +1,4 @@
-// Helpers of the main-menu tests: running the menu on a script, pictures and their masks.
+// Helpers of the screen tests: running the main menu on a script, pictures and their masks.
 #pragma once
 #include <cstdint>
 #include <string>
