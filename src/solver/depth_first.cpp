@@ -1,0 +1,247 @@
+#include "solver/depth_first.h"
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "solver/bitboard.h"
+#include "solver/helpers.h"
+#include "solver/keys.h"
+
+namespace solver {
+
+namespace {
+
+// After a cancel at depth d, every level above returns at once, each polling once more as its
+// search call ends.
+void ReturnAll(Hooks& hooks, bool& quit, std::size_t d) {
+  while (d > 0) {
+    --d;
+    hooks.TestToQuit(quit);
+  }
+}
+
+// One level of the search: the move list of its position and how far it has got in it.
+template <int W>
+struct Level {
+  TTahy SeznamTahu;
+  Word PocetTahu = 0;
+  int i = 0;                 // moves of the list started (a byte would wrap past 255 moves)
+  std::vector<Key<W>> keys;  // the table keys of the positions after each move
+};
+
+// One depth-first search from a start: the plain one without a table, the fast one with.
+template <int W>
+class Search {
+ public:
+  Search(const WorkingBoard& start, FailureTable<W>* table) : s_(start), table_(table) {
+    if (table_ != nullptr) {
+      keys_.emplace(start);
+      if (BitBoard::Fits(start)) bitboard_.emplace(start);
+    }
+  }
+
+  // Starts the helpers when the search enters its node number `after`; from then on the
+  // search keeps their plan up to date.
+  void StartHelpersAfter(std::uint64_t after, Helpers<W>* helpers) {
+    startAfter_ = after;
+    helpers_ = helpers;
+  }
+
+  Result Run(Hooks& hooks, std::uint64_t nodeLimit);
+
+ private:
+  bool Enter(std::size_t d);
+  void StartHelpers(std::size_t d);
+  void Publish(std::size_t d);
+  void Advance(const TahRec& t);
+  void TakeBack(const TahRec& t);
+  Level<W>& LevelAt(std::size_t d) {
+    while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
+    return *levels_[d];
+  }
+
+  WorkingBoard s_;
+  FailureTable<W>* table_;
+  std::optional<Keys<W>> keys_;
+  std::optional<BitBoard> bitboard_;
+  std::uint64_t startAfter_ = 0;
+  Helpers<W>* helpers_ = nullptr;
+  Plan* plan_ = nullptr;  // the helpers' plan, once they run
+
+  // One level per peg at most, and one more for the position after the last move.
+  std::vector<std::unique_ptr<Level<W>>> levels_;
+  std::vector<TahRec> Tahy_;
+  bool nalezl_ = false;
+  std::uint64_t nodes_ = 0;
+};
+
+// Steps 1 to 3 of the level at depth d; true when it has moves to try.
+template <int W>
+bool Search<W>::Enter(std::size_t d) {
+  Level<W>& L = LevelAt(d);
+  if (++nodes_ == startAfter_ && helpers_ != nullptr) StartHelpers(d);
+  // 1. The move list.
+  if (bitboard_) {
+    TSym sym;
+    keys_->Symetrie(sym);
+    bitboard_->ZjistiTahy(s_, L.SeznamTahu, L.PocetTahu, &sym);
+  } else {
+    s_.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
+  }
+  // 2. Nothing found yet. 3. An empty list succeeds with one peg left; a dead end goes into
+  // the table.
+  nalezl_ = false;
+  if (L.PocetTahu == 0) {
+    nalezl_ = s_.PocetZervin == 1;
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(keys_->Canonical());
+    return false;
+  }
+  L.i = 0;
+  if (table_) {
+    // The keys of all the positions the list leads to, and their table slots asked for at
+    // once: the lookups then find them in the cache, and a position that failed before is
+    // skipped without making its move.
+    L.keys.resize(L.PocetTahu + 1u);
+    for (Word m = 1; m <= L.PocetTahu; ++m) {
+      L.keys[m] = keys_->CanonicalAfter(L.SeznamTahu[m]);
+      table_->Prefetch(L.keys[m]);
+    }
+  }
+  if (plan_ != nullptr) {
+    plan_->started[d].store(0, std::memory_order_relaxed);
+    plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+    if ((nodes_ & 63) == 0) Publish(d);
+  }
+  return true;
+}
+
+// The helpers start as the search enters a level at depth d, and from then on read its plan.
+template <int W>
+void Search<W>::StartHelpers(std::size_t d) {
+  helpers_->Start();
+  plan_ = helpers_->plan();
+  // The levels above were entered before the plan: their moves started so far.
+  for (std::size_t k = 0; k < d; ++k)
+    plan_->started[k].store(static_cast<std::uint32_t>(levels_[k]->i), std::memory_order_relaxed);
+}
+
+// Copies the path to depth d and the lists of the levels that changed since the last copy.
+template <int W>
+void Search<W>::Publish(std::size_t d) {
+  std::lock_guard<std::mutex> hold(plan_->lock);
+  plan_->path.assign(Tahy_.begin(), Tahy_.begin() + static_cast<std::ptrdiff_t>(d));
+  plan_->levels.resize(d + 1);
+  for (std::size_t k = 0; k <= d; ++k) {
+    Plan::LevelCopy& u = plan_->levels[k];
+    const std::uint32_t e = plan_->epoch[k].load(std::memory_order_relaxed);
+    if (u.epoch == e && !u.moves.empty()) continue;
+    u.epoch = e;
+    const Level<W>& L = *levels_[k];
+    u.moves.assign(L.SeznamTahu.t.begin() + 1, L.SeznamTahu.t.begin() + 1 + L.PocetTahu);
+  }
+}
+
+// Step 5's move on the board, in the line, and in the keys and bits that mirror the board.
+template <int W>
+void Search<W>::Advance(const TahRec& t) {
+  s_.MakeMove(t);
+  Tahy_.push_back(t);
+  --s_.PocetZervin;
+  if (keys_) keys_->Toggle(t);
+  if (bitboard_) bitboard_->Toggle(t);
+}
+
+// Step 8: the move taken back everywhere Advance made it.
+template <int W>
+void Search<W>::TakeBack(const TahRec& t) {
+  ++s_.PocetZervin;
+  Tahy_.pop_back();
+  s_.UndoMove(t);
+  if (keys_) keys_->Toggle(t);
+  if (bitboard_) bitboard_->Toggle(t);
+}
+
+// The levels from the start down, each through steps 1 to 8; the search from the position a
+// level's move leads to is the level below it.
+template <int W>
+Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
+  Result r;
+  bool quit = false;
+  if (Enter(0)) {
+    std::size_t d = 0;
+    for (;;) {
+      Level<W>& L = *levels_[d];
+      // 4. While moves are left, nothing found and not cancelled: progress, the next move.
+      if (L.i < L.PocetTahu && !nalezl_ && !quit) {
+        if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
+        const TahRec t = L.SeznamTahu[++L.i];
+        if (plan_ != nullptr)
+          plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
+        const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
+        if (!limit && table_ && table_->Contains(L.keys[static_cast<std::size_t>(L.i)])) {
+          // Failed before: searched at once, as if the move had been made and taken back.
+          // Nothing was explored, so there is nothing to poll for; the level goes on as
+          // after any failed move.
+          if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
+          continue;
+        }
+        // 5. The move made, and the search from the new position: the level below.
+        Advance(t);
+        if (limit) {
+          r.limit = quit = true;  // not entered: stops as a cancel does
+        } else if (Enter(d + 1)) {
+          ++d;
+          continue;
+        }
+      } else {
+        // The level returns. A level that found nothing and was not cancelled has failed.
+        if (table_ && !nalezl_ && !quit) table_->Insert(keys_->Canonical());
+        if (d == 0) break;
+        --d;
+      }
+      // Back at level d after its current move's search.
+      // 6. The poll for a cancel.
+      hooks.TestToQuit(quit);
+      if (quit) {
+        ReturnAll(hooks, quit, d);
+        break;
+      }
+      // 7. The progress blotted out.
+      if (s_.PocetZervin >= 8) hooks.Prepis();
+      // 8. The move taken back, unless a line was found.
+      if (!nalezl_) TakeBack(levels_[d]->SeznamTahu[levels_[d]->i]);
+    }
+  }
+  r.nalezl = nalezl_;
+  r.quit = quit;
+  if (nalezl_) r.Tahy = Tahy_;
+  r.nodes = nodes_;
+  return r;
+}
+
+}  // namespace
+
+template <int W>
+Result SearchFrom(const WorkingBoard& start, FailureTable<W>* table, Hooks& hooks,
+                  std::uint64_t nodeLimit, Helpers<W>* helpers, std::uint64_t helpersAfter) {
+  Search<W> s(start, table);
+  if (helpers != nullptr) s.StartHelpersAfter(helpersAfter, helpers);
+  return s.Run(hooks, nodeLimit);
+}
+
+// One search for each length of key (in words).
+template Result SearchFrom<1>(const WorkingBoard&, FailureTable<1>*, Hooks&, std::uint64_t,
+                              Helpers<1>*, std::uint64_t);
+template Result SearchFrom<2>(const WorkingBoard&, FailureTable<2>*, Hooks&, std::uint64_t,
+                              Helpers<2>*, std::uint64_t);
+template Result SearchFrom<3>(const WorkingBoard&, FailureTable<3>*, Hooks&, std::uint64_t,
+                              Helpers<3>*, std::uint64_t);
+template Result SearchFrom<4>(const WorkingBoard&, FailureTable<4>*, Hooks&, std::uint64_t,
+                              Helpers<4>*, std::uint64_t);
+
+}  // namespace solver

@@ -1,0 +1,127 @@
+#include "solver/helpers.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <system_error>
+
+#include "solver/depth_first.h"
+#include "solver/keys.h"
+
+namespace solver {
+
+// Polls, where the search polls for a cancel, whether the job is still worth doing.
+template <int W>
+class Helpers<W>::WhileAhead : public Hooks {
+ public:
+  WhileAhead(const FailureTable<W>& table, const Plan& plan, const Plan::Job& u)
+      : table_(table), plan_(plan), u_(u) {}
+  void TestToQuit(bool& q) override {
+    if (plan_.stop.load(std::memory_order_relaxed) || !plan_.Ahead(u_) || table_.Full()) q = true;
+  }
+
+ private:
+  const FailureTable<W>& table_;
+  const Plan& plan_;
+  const Plan::Job u_;
+};
+
+template <int W>
+Helpers<W>::~Helpers() {
+  plan_.stop.store(true, std::memory_order_relaxed);
+  for (std::thread& t : threads_) t.join();
+}
+
+template <int W>
+void Helpers<W>::Start() {
+  table_.Prepare();
+  for (int k = 0; k < count_; ++k) {
+    try {
+      threads_.emplace_back([this, k] {
+        table_.Prefault(k, count_);
+        faulted_.fetch_add(1, std::memory_order_release);
+        Work();
+      });
+    } catch (const std::system_error&) {
+      break;  // the system gives no more threads: the search goes on with fewer
+    }
+  }
+  for (int k = static_cast<int>(threads_.size()); k < count_; ++k) table_.Prefault(k, count_);
+  while (faulted_.load(std::memory_order_acquire) < static_cast<int>(threads_.size()))
+    std::this_thread::yield();
+  table_.Share();
+  shared_.store(true, std::memory_order_release);
+}
+
+// The next job, with its position; false when there is none.
+template <int W>
+bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
+  std::lock_guard<std::mutex> hold(plan_.lock);
+  for (int d = static_cast<int>(plan_.levels.size()) - 1; d >= 0; --d) {
+    const Plan::LevelCopy& u = plan_.levels[static_cast<std::size_t>(d)];
+    if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
+    if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
+    const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
+    for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
+      const Plan::Job cand{d, u.epoch, j};
+      if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
+        continue;
+      // The copy is consistent by its epochs; every move is still checked before it is made,
+      // so that a helper never searches anything but a position of the board.
+      pos = start_;
+      bool legal = true;
+      for (int k = 0; k <= d && legal; ++k) {
+        const TahRec& t = k < d ? plan_.path[static_cast<std::size_t>(k)]
+                                : u.moves[static_cast<std::size_t>(j - 1)];
+        legal = pos.At(t.kx, t.ky) == 2 &&
+                pos.MuzuSkocit(t.kx, t.ky, WorkingBoard::ZjistiSmerTahu(t.ox, t.oy, t.kx, t.ky));
+        if (legal) pos.MakeMove(t);
+      }
+      if (!legal) return false;
+      pos.CountPegs();
+      plan_.claimed.push_back(cand);
+      job = cand;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Once the table is full, what helpers add would only push out what the search needs.
+template <int W>
+void Helpers<W>::Work() {
+  while (!shared_.load(std::memory_order_acquire)) {
+    if (plan_.stop.load(std::memory_order_relaxed)) return;
+    std::this_thread::yield();
+  }
+  while (!plan_.stop.load(std::memory_order_relaxed) && !table_.Full()) {
+    Plan::Job job{};
+    WorkingBoard pos;
+    if (!Take(job, pos)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
+    if (!table_.Contains(Keys<W>(pos).Canonical())) {
+      WhileAhead hooks(table_, plan_, job);
+      nodes_.fetch_add(SearchFrom<W>(pos, &table_, hooks, 0).nodes, std::memory_order_relaxed);
+    }
+    std::lock_guard<std::mutex> hold(plan_.lock);
+    plan_.claimed.erase(std::find(plan_.claimed.begin(), plan_.claimed.end(), job));
+  }
+}
+
+template class Helpers<1>;
+template class Helpers<2>;
+template class Helpers<3>;
+template class Helpers<4>;
+
+int Options::DefaultHelpers() {
+  // The processors this process may run on, which a container or taskset may narrow.
+  int n = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+  return std::clamp(n - 1, 0, 15);
+}
+
+}  // namespace solver

@@ -1,0 +1,97 @@
+// Helper threads, on searches that run long: each takes a move that the search has yet to try
+// on its current path, searches the position it leads to, and puts what fails into the same
+// table. Failure depends on the position alone, so their entries are as sound as the search's
+// own; the search keeps its order and only finds more of its failing subtrees already known.
+// Once shared, the table takes a compact form where the keys allow, which holds four times as
+// many positions.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "solver/failure_table.h"
+#include "solver/search.h"
+
+namespace solver {
+
+// What the helper threads see of the search: for every depth, how often a node was entered
+// there and how many of its moves were started, kept up to date by the search itself; and,
+// under the lock, a copy of its path and of its levels' move lists, renewed every few nodes.
+struct Plan {
+  // A level per peg and one more: every depth a search reaches.
+  static constexpr int kDepths = kMaxSide * kMaxSide + 1;
+  struct LevelCopy {
+    std::uint32_t epoch = 0;
+    std::vector<TahRec> moves;  // the level's list, from 0
+  };
+  struct Job {  // a helper's job: move j (from 1) of the level at depth d entered epoch-th
+    int d;
+    std::uint32_t epoch;
+    int j;
+    bool operator==(const Job&) const = default;
+  };
+
+  std::atomic<std::uint32_t> epoch[kDepths] = {};
+  std::atomic<std::uint32_t> started[kDepths] = {};
+  std::atomic<bool> stop{false};
+
+  std::mutex lock;
+  std::vector<TahRec> path;       // the moves from the start to the deepest level copied
+  std::vector<LevelCopy> levels;  // the levels on the path
+  std::vector<Job> claimed;       // the jobs helpers are working on
+
+  // The job is still ahead of the search: its level is the same node, and the search has not
+  // started that move yet.
+  bool Ahead(const Job& u) const {
+    return epoch[u.d].load(std::memory_order_relaxed) == u.epoch &&
+           started[u.d].load(std::memory_order_relaxed) < static_cast<std::uint32_t>(u.j);
+  }
+};
+
+// The helper threads of one fast search. Each takes from the plan the next move the search
+// has still to try, the deepest level first (the order in which the search will come to
+// them), and searches the position it leads to as the search would. When it fails, the
+// table has it and the search skips it; when the search comes to the move first, the helper
+// leaves it, and what it found so far saves the search that much.
+template <int W>
+class Helpers {
+ public:
+  Helpers(const WorkingBoard& start, FailureTable<W>& table, int count, int minPegs)
+      : start_(start), table_(table), count_(count), minPegs_(minPegs) {}
+  Helpers(const Helpers&) = delete;
+  Helpers& operator=(const Helpers&) = delete;
+  // Also when the search ends by an exception (a Halt from a hook).
+  ~Helpers();
+
+  Plan* plan() { return &plan_; }
+
+  // The helpers first fault in the table's shared storage, each a part, while the search
+  // waits; then the table moves there and they start taking jobs.
+  void Start();
+
+  std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
+
+ private:
+  class WhileAhead;
+
+  bool Take(Plan::Job& job, WorkingBoard& pos);
+  void Work();
+
+  const WorkingBoard start_;
+  FailureTable<W>& table_;
+  const int count_, minPegs_;
+  Plan plan_;
+  std::atomic<std::uint64_t> nodes_{0};
+  std::atomic<int> faulted_{0};
+  std::atomic<bool> shared_{false};  // the table has moved: helpers may use it
+  std::vector<std::thread> threads_;
+};
+
+extern template class Helpers<1>;
+extern template class Helpers<2>;
+extern template class Helpers<3>;
+extern template class Helpers<4>;
+
+}  // namespace solver

@@ -1,0 +1,134 @@
+// Positions as bits over the board's holes, and their images under the symmetries of the
+// board's shape: the keys of the table of failed positions.
+//
+// The table shares one entry among the images of a position under the symmetries of the
+// board's shape. That is sound because success from a position is the same for all its
+// images. By induction on the number of pegs: the lonely-peg and block cuts and the legal
+// moves are invariant under any symmetry of the shape; the mobility filter drops only moves
+// into positions with no move and at least two pegs, which fail; the symmetry pruning drops a
+// move only when, under a symmetry of the current position, its image is a move still in the
+// list, and the two resulting positions are images of each other (a chain of such drops ends
+// at a kept move, the symmetries composing). So the search succeeds from a position exactly
+// when some legal move leads to a position from which it succeeds, when the position is not
+// cut: a statement about the position alone that holds for its images too. The ordering
+// decides which line is found, never whether.
+#pragma once
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "solver/search.h"
+
+namespace solver {
+
+// A position's key: one bit per hole, with the two top bits of the last word left free for
+// the table's marks.
+template <int W>
+using Key = std::array<std::uint64_t, W>;
+
+constexpr int KeyWords(int holes) {
+  return (holes + 2 + 63) / 64;
+}
+
+template <int W>
+bool Less(const Key<W>& a, const Key<W>& b) {
+  for (int w = W - 1; w > 0; --w)
+    if (a[w] != b[w]) return a[w] < b[w];
+  return a[0] < b[0];
+}
+
+template <int W>
+class Keys {
+ public:
+  explicit Keys(const WorkingBoard& p) {
+    const int W_ = p.PoleSirka, H = p.PoleVyska;
+    int holes = 0;
+    for (int y = 1; y <= H; ++y)
+      for (int x = 1; x <= W_; ++x) index_[y][x] = p.Po2[y][x] != 0 ? holes++ : -1;
+    // The eight maps of a rectangle onto itself (the last four only when square); keep
+    // those that map the board's shape onto itself.
+    for (int g = 0; g < 8; ++g) {
+      if (g >= 4 && W_ != H) break;
+      bool shape = true;
+      for (int y = 1; y <= H && shape; ++y)
+        for (int x = 1; x <= W_ && shape; ++x) {
+          int ix, iy;
+          CellImage(g, W_, H, x, y, ix, iy);
+          shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
+        }
+      if (!shape) continue;
+      slot_[g] = n_;
+      for (int y = 1; y <= H; ++y)
+        for (int x = 1; x <= W_; ++x) {
+          if (index_[y][x] < 0) continue;
+          int ix, iy;
+          CellImage(g, W_, H, x, y, ix, iy);
+          const int b = index_[iy][ix];
+          mask_[index_[y][x]][n_][static_cast<std::size_t>(b >> 6)] |= std::uint64_t{1} << (b & 63);
+        }
+      ++n_;
+    }
+    for (int y = 1; y <= H; ++y)
+      for (int x = 1; x <= W_; ++x)
+        if (p.Po2[y][x] == 1) Flip(x, y);
+  }
+
+  // The symmetries 1 to 5 of the move lists that the position has: those of the shape under
+  // which the position is its own image.
+  void Symetrie(TSym& sym) const {
+    sym[0] = false;
+    for (int k = 1; k <= 5; ++k) sym[k] = slot_[k] >= 0 && images_[slot_[k]] == images_[0];
+  }
+
+  // A move changes its three cells in every image.
+  void Toggle(const TahRec& t) {
+    const MoveBits m = BitsOf(t);
+    for (int g = 0; g < n_; ++g) m.Change(g, images_[g]);
+  }
+
+  // The key that Canonical would give after move t, without making the move.
+  Key<W> CanonicalAfter(const TahRec& t) const {
+    const MoveBits m = BitsOf(t);
+    Key<W> best{};
+    for (int g = 0; g < n_; ++g) {
+      Key<W> img = images_[g];
+      m.Change(g, img);
+      if (g == 0 || Less<W>(img, best)) best = img;
+    }
+    return best;
+  }
+
+  // The smallest of the position's images: the same for all of them.
+  Key<W> Canonical() const {
+    Key<W> best = images_[0];
+    for (int g = 1; g < n_; ++g)
+      if (Less<W>(images_[g], best)) best = images_[g];
+    return best;
+  }
+
+ private:
+  // The bits of a move's three cells in each image.
+  struct MoveBits {
+    const Key<W>*a, *b, *c;
+    void Change(int g, Key<W>& img) const {
+      for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
+    }
+  };
+  MoveBits BitsOf(const TahRec& t) const {
+    return {mask_[Cell(t.ox, t.oy)], mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
+            mask_[Cell(t.kx, t.ky)]};
+  }
+  int Cell(int x, int y) const { return index_[y][x]; }
+  void Flip(int x, int y) {
+    for (int g = 0; g < n_; ++g)
+      for (int w = 0; w < W; ++w) images_[g][w] ^= mask_[Cell(x, y)][g][w];
+  }
+
+  int index_[kMaxSide + 1][kMaxSide + 1] = {};
+  int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place among the images
+  int n_ = 0;                                       // maps kept
+  std::array<Key<W>, 8> images_{};
+  Key<W> mask_[kMaxSide * kMaxSide][8] = {};  // each hole's bit in each image
+};
+
+}  // namespace solver

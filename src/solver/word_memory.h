@@ -1,0 +1,42 @@
+// Memory for the tables of failed positions, straight from the system: zeroed words on huge
+// pages, and the faulting-in of such memory ahead of its use.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace solver {
+
+// Zeroed words for the table, on huge pages where the system gives them: the probes go all
+// over the table, and small pages would cost an address-translation miss on most of them.
+// The system hands the pages out zeroed as they are first touched.
+class Words {
+ public:
+  Words() = default;
+  // n words; throws std::bad_alloc when the system has no room.
+  explicit Words(std::size_t n);
+  Words(Words&& o) noexcept { *this = std::move(o); }
+  Words& operator=(Words&& o) noexcept {
+    std::swap(base_, o.base_);
+    std::swap(mapped_, o.mapped_);
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+    return *this;
+  }
+  ~Words();
+  std::uint64_t* data() { return p_; }
+  const std::uint64_t* data() const { return p_; }
+  std::size_t size() const { return n_; }
+
+ private:
+  void* base_ = nullptr;
+  std::size_t mapped_ = 0;
+  std::uint64_t* p_ = nullptr;
+  std::size_t n_ = 0;
+};
+
+// Touches every page of part k of n of the bytes at p, so that the system faults them in
+// now, in the calling thread, instead of at the first probes of a search.
+void FaultInPart(char* p, std::size_t bytes, int k, int n);
+
+}  // namespace solver
