@@ -49,17 +49,9 @@ void Drag(platform::Script& s, int fx, int fy, int tx, int ty) {
   s.Move(At(fx), At(fy)).Wait(5).Press(1).Wait(5).Move(At(tx), At(ty)).Wait(5).Release().Wait(5);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  g_out = std::filesystem::absolute(argc > 1 ? argv[1] : "docs");
-  std::filesystem::create_directories(g_out);
-  const std::filesystem::path home = std::filesystem::current_path();
-  const std::filesystem::path work =
-      std::filesystem::temp_directory_path() / ("zerviny-render-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(work);
-  std::filesystem::current_path(work);
-
+// The session the pictures are taken in: title, menu, a game with the solver at work, the
+// replay, and the quit.
+platform::Script ReadmeSession() {
   platform::Script s;
   // The title, fully drawn, then a key into the main menu.
   s.Wait(2500).Call(Snap("title.png")).Key(' ').Wait(300);
@@ -87,7 +79,21 @@ int main(int argc, char** argv) {
   s.Call(Snap("replay.png")).Key('h').Wait(50);
   // Quit.
   s.Key(27).Wait(20).Key(13).Wait(20);
+  return s;
+}
 
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_out = std::filesystem::absolute(argc > 1 ? argv[1] : "docs");
+  std::filesystem::create_directories(g_out);
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("zerviny-render-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(work);
+  std::filesystem::current_path(work);
+
+  const platform::Script s = ReadmeSession();
   int code = -1;
   const bool ended = platform::RunHeadless(s, [&] { code = RunProgram(); });
   std::filesystem::current_path(home);

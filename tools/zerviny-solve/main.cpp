@@ -51,76 +51,98 @@ const char* kUsage =
     "usage: zerviny-solve [--plain] [--limit NODES] [--threads N] (--text ROWS | FILE.hra | "
     "FILE.pol --hole X,Y)";
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// What the command line asks for.
+struct Request {
   solver::Options options;
   std::optional<std::string> text, file, hole;
+};
+
+// Reads the arguments into request; on a mistake returns the line that says what is wrong.
+std::optional<std::string> ParseArguments(int argc, char** argv, Request& request) {
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
-    auto value = [&](const char* name) -> std::optional<std::string> {
+    auto value = [&]() -> std::optional<std::string> {
       if (a + 1 >= argc) return std::nullopt;
-      (void)name;
       return std::string(argv[++a]);
     };
     if (arg == "--plain") {
-      options.fast = false;
+      request.options.fast = false;
     } else if (arg == "--limit") {
-      auto v = value("--limit");
-      if (!v || !ParseCount(*v, options.nodeLimit))
-        return Fail("--limit needs a positive number of nodes");
+      auto v = value();
+      if (!v || !ParseCount(*v, request.options.nodeLimit))
+        return "--limit needs a positive number of nodes";
     } else if (arg == "--threads") {
-      auto v = value("--threads");
+      auto v = value();
       std::uint64_t n = 0;
-      if (!v || !ParseCount(*v, n) || n > 16) return Fail("--threads needs a number from 1 to 16");
-      options.helpers = static_cast<int>(n) - 1;
+      if (!v || !ParseCount(*v, n) || n > 16) return "--threads needs a number from 1 to 16";
+      request.options.helpers = static_cast<int>(n) - 1;
     } else if (arg == "--text") {
-      if (text || file) return Fail(kUsage);
-      text = value("--text");
-      if (!text) return Fail("--text needs the board's rows");
+      if (request.text || request.file) return kUsage;
+      request.text = value();
+      if (!request.text) return "--text needs the board's rows";
     } else if (arg == "--hole") {
-      hole = value("--hole");
-      if (!hole) return Fail("--hole needs X,Y");
+      request.hole = value();
+      if (!request.hole) return "--hole needs X,Y";
     } else if (!arg.empty() && arg[0] == '-') {
-      return Fail("unknown option " + arg);
+      return "unknown option " + arg;
     } else {
-      if (text || file) return Fail(kUsage);
-      file = arg;
+      if (request.text || request.file) return kUsage;
+      request.file = arg;
     }
   }
+  return std::nullopt;
+}
 
-  std::string error;
-  std::optional<solver::WorkingBoard> start;
-  if (text) {
-    if (hole) return Fail("--hole goes with a board file only");
-    start = solve_cli::FromText(*text, error);
-  } else if (file && EndsWith(*file, ".hra")) {
-    if (hole) return Fail("--hole goes with a board file only");
-    start = solve_cli::FromGameFile(*file, error);
-  } else if (file && EndsWith(*file, ".pol")) {
-    int x = 0, y = 0;
-    if (!hole) return Fail("a board file needs --hole X,Y");
-    if (!ParseHole(*hole, x, y)) return Fail("--hole needs X,Y with columns and rows from 1");
-    start = solve_cli::FromBoardFile(*file, x, y, error);
-  } else if (file) {
-    return Fail("the file must be a game (.hra) or a board (.pol): " + *file);
+// The position to solve: typed rows, a saved game, or a saved board with one hole emptied.
+// Without one, error says why.
+std::optional<solver::WorkingBoard> ReadStart(const Request& request, std::string& error) {
+  const bool game = request.file && EndsWith(*request.file, ".hra");
+  const bool board = request.file && EndsWith(*request.file, ".pol");
+  if (!request.text && !request.file) {
+    error = kUsage;
+  } else if (request.hole && !board) {
+    error = request.text || game
+                ? "--hole goes with a board file only"
+                : "the file must be a game (.hra) or a board (.pol): " + *request.file;
+  } else if (request.text) {
+    return solve_cli::FromText(*request.text, error);
+  } else if (game) {
+    return solve_cli::FromGameFile(*request.file, error);
+  } else if (!board) {
+    error = "the file must be a game (.hra) or a board (.pol): " + *request.file;
+  } else if (!request.hole) {
+    error = "a board file needs --hole X,Y";
+  } else if (int x = 0, y = 0; !ParseHole(*request.hole, x, y)) {
+    error = "--hole needs X,Y with columns and rows from 1";
   } else {
-    return Fail(kUsage);
+    return solve_cli::FromBoardFile(*request.file, x, y, error);
   }
-  if (!start) return Fail(error);
+  return std::nullopt;
+}
 
-  solver::Hooks none;
-  solver::Result r;
-  try {
-    r = solver::NajdiReseni(*start, none, options);
-  } catch (const Halt& h) {
-    return h.code;
-  }
+// found, none or limit, the line one move a line as ox,oy->kx,ky, then nodes N.
+void PrintResult(const solver::Result& r) {
   std::string out = r.nalezl ? "found\n" : r.limit ? "limit\n" : "none\n";
   for (const TahRec& t : r.Tahy)
     out += std::to_string(t.ox) + "," + std::to_string(t.oy) + "->" + std::to_string(t.kx) + "," +
            std::to_string(t.ky) + "\n";
   out += "nodes " + std::to_string(r.nodes) + "\n";
   std::fputs(out.c_str(), stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  if (auto mistake = ParseArguments(argc, argv, request)) return Fail(*mistake);
+  std::string error;
+  const std::optional<solver::WorkingBoard> start = ReadStart(request, error);
+  if (!start) return Fail(error);
+  solver::Hooks none;
+  try {
+    PrintResult(solver::NajdiReseni(*start, none, request.options));
+  } catch (const Halt& h) {
+    return h.code;
+  }
   return 0;
 }
