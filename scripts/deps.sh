@@ -14,5 +14,18 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+# A desktop's background updater often holds the package manager's lock for a while: wait
+# for it (up to ten minutes) rather than fail at once.
+wait_lock=(-o DPkg::Lock::Timeout=600)
+for attempt in $(seq 60); do
+  if out=$("${as_root[@]}" apt-get "${wait_lock[@]}" update 2>&1); then
+    echo "$out"
+    break
+  fi
+  echo "$out" >&2
+  if [ "$attempt" -eq 60 ] || ! grep -q 'Could not get lock' <<<"$out"; then exit 1; fi
+  echo "deps.sh: the package lists are locked by another program, trying again in 10 s" >&2
+  sleep 10
+done
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get "${wait_lock[@]}" install -y \
+  --no-install-recommends "${missing[@]}"
