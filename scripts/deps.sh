@@ -18,7 +18,7 @@ as_root=()
 # for it (up to ten minutes) rather than fail at once.
 wait_lock=(-o DPkg::Lock::Timeout=600)
 for attempt in $(seq 60); do
-  if out=$("${as_root[@]}" apt-get "${wait_lock[@]}" update 2>&1); then
+  if out=$("${as_root[@]}" env LC_ALL=C apt-get "${wait_lock[@]}" update 2>&1); then
     echo "$out"
     break
   fi
