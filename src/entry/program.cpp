@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "formats/formats.h"
 #include "menu/menu.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
@@ -27,6 +28,8 @@ void EndOnQuitRequest() {
 
 int MainSequence() {
   Globals& g = G();
+  // Temporary files of saves that an earlier run did not finish.
+  RemoveStaleSaveFiles();
   g.Gd = 0;  // detect
   InitGraph(g.Gd, g.Gm, ".\\");
   if (GraphResult() != grOk) {

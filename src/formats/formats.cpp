@@ -1,6 +1,11 @@
 #include "formats/formats.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -102,22 +107,101 @@ bool ReadChosenFile(dos::File& f, const std::string& name, int max, const char* 
   return ok;
 }
 
-// Writes the pieces to the temporary file and renames it over target. A failed write, close
-// or rename removes the temporary file and leaves the target as it was.
-bool SaveAtomically(const std::string& target, const Pieces& pieces, const char* cannotCreate) {
+// A save's temporary file: created fresh under a name that no entry had, written, closed
+// and renamed over the target.
+enum class Stage { kDone, kNoTemporary, kWrite, kRename };
+struct Outcome {
+  Stage stage;
+  int err;  // the error of the stage that failed
+};
+
+// Writes the pieces to a new temporary file and renames it over target. A name taken by any
+// entry, whatever it is, is passed over for the next one. When the write, the close or the
+// rename fails, the temporary file is removed and the target is as it was.
+Outcome WriteAtomically(const std::string& target, const Pieces& pieces) {
   dos::File& f = G().FHra;
-  if (f.Create(kSaveTempName, 1) != 0) FatalSave(cannotCreate);
-  int err = 0;
+  std::string temp;
+  int err = dos::kFileExists;
+  for (int attempt = 0; attempt < kSaveTempAttempts && err == dos::kFileExists; ++attempt) {
+    temp = SaveTempName(attempt);
+    err = f.CreateNew(temp, 1);
+  }
+  if (err != 0) return {Stage::kNoTemporary, err};
   for (const auto& piece : pieces) {
     if (err == 0 && !piece.empty()) err = f.TryWrite(piece.data(), static_cast<int>(piece.size()));
   }
   const int closeErr = f.TryClose();
-  if (err == 0 && closeErr == 0 && dos::Rename(kSaveTempName, target) == 0) return true;
-  dos::Erase(kSaveTempName);
-  return false;
+  if (err == 0) err = closeErr;
+  Stage failed = Stage::kWrite;
+  if (err == 0) {
+    err = dos::Rename(temp, target);
+    if (err == 0) return {Stage::kDone, 0};
+    failed = Stage::kRename;
+  }
+  dos::Erase(temp);
+  return {failed, err};
+}
+
+// A save of the player's: false when it failed and the old file is as it was. A folder that
+// does not let the file be made at all ends the program with cannotCreate; temporary names
+// that are all taken only fail this save.
+bool SaveAtomically(const std::string& target, const Pieces& pieces, const char* cannotCreate) {
+  const Outcome out = WriteAtomically(target, pieces);
+  if (out.stage == Stage::kNoTemporary && out.err != dos::kFileExists) FatalSave(cannotCreate);
+  return out.stage == Stage::kDone;
+}
+
+// The standard board file in two writes, the header and the cells.
+Pieces StandardPieces() {
+  const std::vector<Byte> bytes = BoardFileBytes(BuiltInBoard());
+  return {{bytes.begin(), bytes.begin() + 5}, {bytes.begin() + 5, bytes.end()}};
+}
+
+// The process number that a temporary name of ours carries, or nothing for any other name.
+std::optional<unsigned> TempOwner(const std::string& name) {
+  if (name.size() != 12 || name.compare(0, 2, "ZV") != 0 || name.compare(8, 3, ".$$") != 0 ||
+      name[11] < '0' || name[11] > '9')
+    return std::nullopt;
+  unsigned pid = 0;
+  for (std::size_t i = 2; i < 8; ++i) {
+    const char c = name[i];
+    if (c >= '0' && c <= '9') {
+      pid = pid * 16 + static_cast<unsigned>(c - '0');
+    } else if (c >= 'A' && c <= 'F') {
+      pid = pid * 16 + static_cast<unsigned>(c - 'A' + 10);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return pid;
+}
+
+unsigned ProcessNumber() {
+  return static_cast<unsigned>(::getpid()) & 0xFFFFFFu;
 }
 
 }  // namespace
+
+std::string SaveTempName(int attempt) {
+  char name[16];
+  std::snprintf(name, sizeof name, "ZV%06X.$$%d", ProcessNumber(), attempt % 10);
+  return name;
+}
+
+void RemoveStaleSaveFiles() {
+  std::vector<std::string> stale;
+  dos::SearchRec rec;
+  for (int r = dos::FindFirst("ZV??????.$$?", dos::Archive, rec); r == 0; r = dos::FindNext(rec)) {
+    const std::optional<unsigned> owner = TempOwner(rec.name);
+    if (!owner) continue;
+    // A save in progress in another running copy of the game keeps its file.
+    if (*owner == ProcessNumber() || (::kill(static_cast<pid_t>(*owner), 0) != 0 && errno == ESRCH))
+      stale.push_back(rec.name);
+  }
+  stale.push_back(kSaveTempName);
+  // The search lists regular files only, and Erase removes nothing else.
+  for (const std::string& name : stale) dos::Erase(name);
+}
 
 void CtiStandart() {
   Globals& g = G();
@@ -126,8 +210,10 @@ void CtiStandart() {
   std::optional<BoardImage> img;
   if (ReadWhole(g.FHra, kMaxBoardFileSize, bytes)) img = ParseBoardFile(bytes).value;
   g.FHra.Close();
-  // A damaged standard board is not used and not overwritten: this run starts with the
-  // built-in board, and saving a board as STANDART replaces the file.
+  // A damaged standard board (one that a run ended while writing, say) is replaced by the
+  // built-in board. When it cannot be replaced it stays as it is, and this run starts with
+  // the built-in board all the same.
+  if (!img) WriteAtomically(kStandardFile, StandardPieces());
   ApplyBoard(img ? *img : BuiltInBoard());
 }
 
@@ -138,12 +224,11 @@ void ZapisStandart() {
   g.PoleSirka = img.width;
   g.Velikost = img.cellSize;
   g.MysCit.x1 = img.knob;
-  if (g.FHra.Create(kStandardFile, 1) != 0)
-    FatalSave("ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED");
-  const std::vector<Byte> bytes = BoardFileBytes(img);
-  g.FHra.Write(bytes.data(), 5);
-  g.FHra.Write(bytes.data() + 5, static_cast<int>(bytes.size()) - 5);
-  g.FHra.Close();
+  // Written like every save, so that a run ended midway leaves no part-written file; a link
+  // of that name is replaced, never written through.
+  const Outcome out = WriteAtomically(kStandardFile, StandardPieces());
+  if (out.stage == Stage::kWrite) RunError(out.err);
+  if (out.stage != Stage::kDone) FatalSave("ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED");
   if (const int err = g.FHra.Open(kStandardFile, 1, dos::Access::ReadOnly); err != 0) RunError(err);
 }
 
@@ -159,10 +244,11 @@ Byte SouborType(const std::string& name) {
     f.Close();
     return 1;
   }
-  // Only a name that does not exist is probed by creating it: a file that exists but cannot
-  // be opened must not be truncated and removed by the probe.
+  // Only a name that is not there at all is probed, by creating it exclusively: a file that
+  // exists but cannot be opened, or a link, must not be truncated or removed by the probe,
+  // nor anything made where a link points.
   if (err != dos::kFileNotFound) return 2;
-  if (f.Create(name, 1) != 0) {
+  if (f.CreateNew(name, 1) != 0) {
     f.TryClose();
     return 2;
   }

@@ -4,21 +4,33 @@
 
 #include "platform/types.h"
 
-// The temporary file a save writes in the current directory before renaming it over the
-// target; a failed save removes it.
+// A save writes a temporary file of a name that no entry has, and renames it over the
+// target; a failed save removes it. The names a save tries in turn, attempt 0 to
+// kSaveTempAttempts - 1: "ZV", this process's number in 6 hex digits, ".$$" and the attempt
+// (no load dialog lists them).
+constexpr int kSaveTempAttempts = 10;
+std::string SaveTempName(int attempt);
+// The one temporary name that earlier builds used for every save.
 constexpr const char* kSaveTempName = "ZERVINY.$$$";
+// Removes the temporary files that saves ended midway left behind: those of this process
+// and of processes no longer running, and one of the earlier fixed name. Regular files only:
+// a link of such a name stays, as does what it points to. Called once at start.
+void RemoveStaleSaveFiles();
 
-// Reads the standard board (creating it when missing) and allocates Pole.
+// Reads the standard board (creating it when missing, replacing it when damaged) and
+// allocates Pole.
 void CtiStandart();
-// Writes the standard board file with the built-in 37-cell board; leaves FHra open on it.
+// Writes the standard board file with the built-in 37-cell board, as a save does (a link of
+// that name is replaced); leaves FHra open on it.
 void ZapisStandart();
 // 1 a file of that name can be opened, 0 it can be created (nothing is left behind),
-// 2 unusable.
+// 2 unusable (also a name that a link, a directory or a FIFO holds).
 Byte SouborType(const std::string& name);
 
 // Saves the board under name + ".pol" and makes name the current board name; saves the game
 // under name + ".hra". A save writes a temporary file and renames it over the target: false
-// when a write or close failed (the old file is as it was).
+// when a write, the close or the rename failed, or no temporary name was free (the old file
+// is as it was). A folder where no file can be made ends the program with its message.
 bool UlozPole(const std::string& name);
 bool UlozHru(const std::string& name);
 

@@ -21,10 +21,35 @@ constexpr int kReadPastEnd = 100;
 
 int g_writesLeft = -1;  // writes that may still succeed; -1 no limit
 bool g_failCloses = false;
+int g_folderSyncs = 0;
+
+// The game's folder, held open as a directory: every name is looked up in it and in nothing
+// else, so a link can never lead a name out of it. O_PATH needs no permission on the folder
+// itself; listing and syncing open it again for reading.
+int g_folder = -1;
+
+int OpenCurrentDirectory() {
+  return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+// The folder, opened at the first use when no machine has been started.
+int Folder() {
+  if (g_folder < 0) g_folder = OpenCurrentDirectory();
+  return g_folder;
+}
+
+// A name that is not a regular file: a directory, a FIFO, a device.
+constexpr int kNotAFile = -1;
 
 // The system's error number as the period file system numbers it, where it has one.
 int ErrorNumber(int err) {
   switch (err) {
+    case 0:
+      return 0;
+    case kNotAFile:
+      return kAccessDenied;
+    case EEXIST:
+      return kFileExists;
     case ENOENT:
       return kFileNotFound;
     case ENOTDIR:
@@ -76,16 +101,31 @@ bool Fits83(std::string_view name) {
          std::all_of(ext.begin(), ext.end(), NameChar);
 }
 
-bool IsRegular(const std::string& name) {
-  struct stat st;
-  return ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+// The entry itself, never what a link points to: false when there is none.
+bool StatEntry(const std::string& name, struct stat& st) {
+  return ::fstatat(Folder(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Every entry of the current directory except "." and "..".
+bool IsRegular(const std::string& name) {
+  struct stat st;
+  return StatEntry(name, st) && S_ISREG(st.st_mode);
+}
+
+bool IsLink(const std::string& name) {
+  struct stat st;
+  return StatEntry(name, st) && S_ISLNK(st.st_mode);
+}
+
+// Every entry of the folder except "." and "..".
 std::vector<std::string> DirectoryNames() {
   std::vector<std::string> names;
-  DIR* dir = ::opendir(".");
-  if (dir == nullptr) return names;
+  const int fd = ::openat(Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return names;
+  }
   while (const dirent* e = ::readdir(dir)) {
     const std::string n = e->d_name;
     if (n != "." && n != "..") names.push_back(n);
@@ -129,7 +169,7 @@ std::vector<Found> Search(std::string_view pattern) {
   for (const std::string& n : names) {
     if (n[0] == '.' || !Fits83(n) || !Matches(pattern, n)) continue;
     struct stat st;
-    if (::stat(n.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!StatEntry(n, st) || !S_ISREG(st.st_mode)) continue;
     const std::string upper = UpperCase(n);
     if (std::any_of(found.begin(), found.end(), [&](const Found& f) { return f.name == upper; }))
       continue;
@@ -140,19 +180,29 @@ std::vector<Found> Search(std::string_view pattern) {
   return found;
 }
 
-// Opens with O_NONBLOCK so that a FIFO of that name cannot hang the program, then keeps only
-// regular files.
+// Opens a name of the folder without following a link (ELOOP when the name is one), with
+// O_NONBLOCK so that a FIFO of that name cannot hang the program, and keeps only regular
+// files (kNotAFile). Returns 0 or the system's error.
 int OpenRegular(const std::string& disk, int flags, int& fd) {
-  fd = ::open(disk.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd < 0) return ErrorNumber(errno);
+  fd = ::openat(Folder(), disk.c_str(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (fd < 0) return errno;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     fd = -1;
-    return kAccessDenied;
+    return kNotAFile;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return 0;
+}
+
+// Makes the folder's new names durable: a rename is only certain to survive a power cut
+// once the folder itself is on disk. A folder that cannot be synced is left as it is.
+void SyncFolder() {
+  const int fd = ::openat(Folder(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  if (::fsync(fd) == 0) ++g_folderSyncs;
+  ::close(fd);
 }
 
 }  // namespace
@@ -171,15 +221,38 @@ std::string ResolveName(std::string_view name) {
   return first.empty() ? std::string(name) : first;
 }
 
+void OpenFolder() {
+  const int fd = OpenCurrentDirectory();
+  if (g_folder >= 0) ::close(g_folder);
+  g_folder = fd;
+}
+
 namespace {
 
-// Opens a short name of the current directory with the given open(2) flags: fd and the name
-// as it stands on disk, or -1 and the error number.
+// Opens an existing short name of the folder: fd and the name as it stands on disk, or -1
+// and the error number. A link is a file that is not there.
 int OpenShort(std::string_view name, int flags, int& fd, std::string& disk) {
   fd = -1;
   if (!Fits83(name)) return kInvalidName;
   disk = ResolveName(name);
-  return OpenRegular(disk, flags, fd);
+  const int err = OpenRegular(disk, flags, fd);
+  return err == ELOOP ? kFileNotFound : ErrorNumber(err);
+}
+
+// Creates a short name of the folder, or truncates the regular file of that name. A link of
+// that name is not followed: it is replaced by the new file, and what it points to is left
+// as it is. Exclusive: only a name that is not there at all is created.
+int CreateShort(std::string_view name, bool exclusive, int& fd, std::string& disk) {
+  fd = -1;
+  if (!Fits83(name)) return kInvalidName;
+  disk = ResolveName(name);
+  if (exclusive) return ErrorNumber(OpenRegular(disk, O_RDWR | O_CREAT | O_EXCL, fd));
+  int err = OpenRegular(disk, O_RDWR | O_CREAT | O_TRUNC, fd);
+  if (err == ELOOP && IsLink(disk)) {
+    if (::unlinkat(Folder(), disk.c_str(), 0) != 0) return ErrorNumber(errno);
+    err = OpenRegular(disk, O_RDWR | O_CREAT | O_EXCL, fd);
+  }
+  return ErrorNumber(err);
 }
 
 // Reads exactly `bytes` bytes: 0, 100 for a read that comes short, or the system's number.
@@ -212,7 +285,15 @@ int File::Open(std::string_view name, int recordSize, Access access) {
 
 int File::Create(std::string_view name, int recordSize) {
   if (fd_ >= 0) TryClose();
-  const int err = OpenShort(name, O_RDWR | O_CREAT | O_TRUNC, fd_, diskName_);
+  const int err = CreateShort(name, false, fd_, diskName_);
+  recordSize_ = recordSize;
+  written_ = false;
+  return err;
+}
+
+int File::CreateNew(std::string_view name, int recordSize) {
+  if (fd_ >= 0) TryClose();
+  const int err = CreateShort(name, true, fd_, diskName_);
   recordSize_ = recordSize;
   written_ = false;
   return err;
@@ -300,9 +381,11 @@ int Erase(std::string_view name) {
   if (!Fits83(name)) return kInvalidName;
   const std::string disk = ResolveName(name);
   struct stat st;
-  if (::stat(disk.c_str(), &st) != 0) return ErrorNumber(errno);
+  if (!StatEntry(disk, st)) return ErrorNumber(errno);
+  if (S_ISLNK(st.st_mode)) return kFileNotFound;
   if (!S_ISREG(st.st_mode)) return kAccessDenied;
-  return ::unlink(disk.c_str()) == 0 ? 0 : ErrorNumber(errno);
+  // Should the entry have become a link meanwhile, unlinkat removes the link itself.
+  return ::unlinkat(Folder(), disk.c_str(), 0) == 0 ? 0 : ErrorNumber(errno);
 }
 
 int Rename(std::string_view from, std::string_view to) {
@@ -310,12 +393,16 @@ int Rename(std::string_view from, std::string_view to) {
   const std::string src = ResolveName(from), dst = ResolveName(to);
   if (!IsRegular(src)) return kFileNotFound;
   struct stat st;
-  if (::stat(dst.c_str(), &st) == 0 && src != dst) {
+  if (src != dst && StatEntry(dst, st) && !S_ISLNK(st.st_mode)) {
     // The replaced file must be one that could have been written: renaming over a
-    // read-only file would bypass its protection.
-    if (!S_ISREG(st.st_mode) || ::access(dst.c_str(), W_OK) != 0) return kAccessDenied;
+    // read-only file would bypass its protection. A link is replaced itself, never
+    // followed.
+    if (!S_ISREG(st.st_mode) || ::faccessat(Folder(), dst.c_str(), W_OK, AT_SYMLINK_NOFOLLOW) != 0)
+      return kAccessDenied;
   }
-  return ::rename(src.c_str(), dst.c_str()) == 0 ? 0 : ErrorNumber(errno);
+  if (::renameat(Folder(), src.c_str(), Folder(), dst.c_str()) != 0) return ErrorNumber(errno);
+  SyncFolder();
+  return 0;
 }
 
 int FindFirst(std::string_view pattern, Byte attr, SearchRec& rec) {
@@ -346,6 +433,9 @@ void FailCloses(bool on) {
 void ClearFaults() {
   g_writesLeft = -1;
   g_failCloses = false;
+}
+int FolderSyncs() {
+  return g_folderSyncs;
 }
 }  // namespace testing
 

@@ -1,7 +1,10 @@
-// The current directory seen as a period file system: case-insensitive 8.3 names, untyped
-// files with a record size, and a directory search. Errors of operations whose result is not
-// tested end the program with a run-time error (RunError): 100 a read that comes short,
-// 101 a write that cannot complete, the system's error number otherwise.
+// The game's folder (the current directory when the machine starts) seen as a period file
+// system: case-insensitive 8.3 names, untyped files with a record size, and a directory
+// search. The folder is the whole file system: names are looked up in it only, links are
+// never followed (a link counts as a file that is not there), and only regular files are
+// read, listed or written. Errors of operations whose result is not tested end the program
+// with a run-time error (RunError): 100 a read that comes short, 101 a write that cannot
+// complete, the system's error number otherwise.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -17,7 +20,13 @@ namespace dos {
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kAccessDenied = 5;
+constexpr int kFileExists = 80;
 constexpr int kInvalidName = 123;
+
+// Makes the current directory the game's folder; every name is looked up in it from now on.
+// Starting the machine does this; without it the folder is the current directory at the
+// first use.
+void OpenFolder();
 
 enum class Access { ReadWrite, ReadOnly };
 
@@ -29,10 +38,15 @@ class File {
   File(const File&) = delete;
   File& operator=(const File&) = delete;
 
-  // Opens an existing file. Returns 0, or an error number (the file stays closed).
+  // Opens an existing regular file. Returns 0, or an error number (the file stays closed):
+  // kFileNotFound also for a link, kAccessDenied for a directory, a FIFO or a device.
   int Open(std::string_view name, int recordSize, Access access = Access::ReadWrite);
-  // Creates the file, or truncates an existing one, for reading and writing.
+  // Creates the file, or truncates an existing regular one, for reading and writing. A link
+  // of that name is replaced by the new file; what it points to is not touched.
   int Create(std::string_view name, int recordSize);
+  // Creates a file of a name that is not there in any case, not even as a link or a
+  // directory: kFileExists when it is.
+  int CreateNew(std::string_view name, int recordSize);
 
   // Reads count records; a read that comes short ends the program with run-time error 100.
   void Read(void* buffer, int count);
@@ -65,15 +79,19 @@ class File {
   std::string diskName_;
 };
 
-// Deletes a file; returns 0 or the error number.
+// Deletes a regular file; returns 0 or the error number (kFileNotFound for a link, which
+// stays, as does what it points to).
 int Erase(std::string_view name);
-// Renames a file over another in the current directory; returns 0 or the error number.
+// Renames a regular file over another in the folder, then syncs the folder so that the new
+// name survives a power cut; returns 0 or the error number. A read-only file, a directory
+// or anything else that is not a regular file is not replaced (kAccessDenied); a link is
+// replaced itself, and what it pointed to is left as it is.
 int Rename(std::string_view from, std::string_view to);
 // The name as it stands on disk for a case-insensitive name: an existing entry whose name
 // equals it ignoring case (the same one every time), else the name as given.
 std::string ResolveName(std::string_view name);
 
-// Directory search: plain regular files only (no directories, no hidden dot-files), names
+// Directory search: plain regular files only (no directories, links or hidden dot-files), names
 // in capitals, only names that fit 8.3, in a fixed (sorted) order.
 constexpr Byte Archive = 0x20;
 struct SearchRec {
@@ -97,6 +115,8 @@ void FailWritesAfter(int n);
 void FailCloses(bool on);
 // Back to writes and closes that fail only when the system says so.
 void ClearFaults();
+// How many times a rename has synced the folder so far.
+int FolderSyncs();
 }  // namespace testing
 
 }  // namespace dos

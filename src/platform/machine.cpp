@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/devices.h"
+#include "platform/dosfs.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -37,6 +38,7 @@ void StartMachine(std::unique_ptr<Backend> backend) {
   ResetMouse();
   ClearKeys();
   ResetConsole();
+  dos::OpenFolder();
 }
 
 Backend& CurrentBackend() {

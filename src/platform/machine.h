@@ -29,7 +29,8 @@ class Backend {
 };
 
 // Replaces the machine with a fresh one on the given backend: a cleared framebuffer, the
-// default palette and drawing state, an empty key buffer, a reset mouse driver.
+// default palette and drawing state, an empty key buffer, a reset mouse driver, and the
+// current directory as the game's folder (dos::OpenFolder).
 void StartMachine(std::unique_ptr<Backend> backend);
 // The backend in use; a default headless one (empty script) before any StartMachine.
 Backend& CurrentBackend();

@@ -1,10 +1,15 @@
 #include "entry/program.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
+#include "formats/formats.h"
 #include "platform/halt.h"
 #include "support/fixture.h"
 
@@ -58,6 +63,31 @@ TEST_F(Program, StartsTheMenuWithFreshStateAndTheChangedPalette) {
   EXPECT_EQ(G().Hladina, 0);
   EXPECT_NE(G().Pole, nullptr);
   EXPECT_TRUE(LogExists());
+}
+
+// The start leaves the folder fit for the run: no temporary file of a save that an earlier
+// run did not finish, a standard board that a run ended while writing it is remade, and a
+// move log that is a link to a file outside is replaced, with that file untouched.
+TEST_F(Program, StartRepairsTheFolderAndWritesNothingOutsideIt) {
+  const std::filesystem::path outside =
+      dir_.parent_path() / ("zerviny-outside-" + std::to_string(::getpid()));
+  WriteFile(outside.string(), {'v', 'i', 'c', 't', 'i', 'm'});
+  std::filesystem::create_symlink(outside, "zaznam.dat");
+  WriteFile("Standart.pol", {});
+  WriteFile(SaveTempName(0), {1, 2, 3});
+  WriteFile(kSaveTempName, {1, 2, 3});
+  Script script;
+  script.Key(' ').Wait(30000);
+  EXPECT_FALSE(platform::RunHeadless(script, [] { RunProgram(); }));
+  EXPECT_EQ(ReadFile(outside.string()), (std::vector<unsigned char>{'v', 'i', 'c', 't', 'i', 'm'}));
+  std::filesystem::remove(outside);
+  EXPECT_FALSE(std::filesystem::is_symlink("zaznam.dat"));
+  EXPECT_EQ(ReadFile("Standart.pol").size(), 54u);
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Standart.pol", "zaznam.dat"}));
 }
 
 TEST_F(Program, AFatalEndGivesItsExitCode) {

@@ -1,5 +1,9 @@
 #include "formats/formats.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -54,7 +58,7 @@ struct Snapshot {
   bool operator==(const Snapshot&) const = default;
 };
 
-Bytes ReadBytes(const std::string& name) {
+Bytes ReadBytes(const fs::path& name) {
   std::ifstream f(name, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
@@ -76,11 +80,21 @@ class FormatsTest : public FileLayerTest {
     FileLayerTest::SetUp();
     CreateLog();
   }
+  void TearDown() override {
+    LockFolder(false);
+    FileLayerTest::TearDown();
+  }
   static std::vector<std::string> Listing() {
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // Makes the test folder refuse new files, also for the superuser, or lets it take them
+  // again; false when this file system cannot.
+  static bool LockFolder(bool on) {
+    ::chmod(".", on ? 0555 : 0755);
+    return ::geteuid() != 0 || SetImmutable(".", on);
   }
   // A game in progress on the cross: the centre taken out and one jump made.
   static void GameInProgress() {
@@ -99,6 +113,28 @@ class FormatsTest : public FileLayerTest {
 Bytes CrossCells() {
   return CodesOf(kCross);
 }
+
+// A file beside the test folder, outside it: nothing the game does may reach it.
+class Outside {
+ public:
+  Outside()
+      : path_(fs::current_path().parent_path() /
+              ("zerviny-outside-" + std::to_string(::getpid()) + "-" + std::to_string(count_++))) {}
+  ~Outside() { fs::remove_all(path_); }
+  void Write(const Bytes& bytes) const {
+    std::ofstream f(path_, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  }
+  bool Exists() const { return fs::exists(fs::symlink_status(path_)); }
+  Bytes Read() const { return ReadBytes(path_); }
+  // A link of that name in the test folder to this file.
+  void LinkAs(const std::string& name) const { fs::create_symlink(path_, name); }
+
+ private:
+  fs::path path_;
+  static inline int count_ = 0;
+};
 
 TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
   CtiStandart();
@@ -144,16 +180,25 @@ TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
   EXPECT_EQ(G().MysCit.x2, 200);
 }
 
-TEST_F(FormatsTest, DamagedStandardBoardIsLeftAloneAndTheBuiltInOneUsed) {
-  for (const Bytes& damaged :
-       {Bytes{}, Bytes{7, 7, 40}, BoardFile(0, 7, 40, 212, {}),
-        BoardFile(16, 1, 40, 212, Bytes(16, 1)), BoardFile(2, 1, 40, 212, {1, 3})}) {
-    WriteFile("Standart.pol", damaged);
-    ResetGlobals();
-    CtiStandart();
-    EXPECT_EQ(BoardRows(), kCross);
-    EXPECT_EQ(G().MysCit.x1, 212);
-    EXPECT_EQ(ReadFile("Standart.pol"), damaged);
+// A damaged standard board (the empty file of a run ended while writing it, say) is remade
+// with the built-in board, as a save writes; one that cannot be replaced stays as it is.
+TEST_F(FormatsTest, DamagedStandardBoardIsRemadeAndTheBuiltInOneUsed) {
+  const Bytes builtIn = BoardFile(7, 7, 40, 212, CrossCells());
+  for (const bool readOnly : {false, true}) {
+    for (const Bytes& damaged :
+         {Bytes{}, Bytes{7, 7, 40}, BoardFile(0, 7, 40, 212, {}),
+          BoardFile(16, 1, 40, 212, Bytes(16, 1)), BoardFile(2, 1, 40, 212, {1, 3})}) {
+      SetImmutable("Standart.pol", false);
+      fs::remove("Standart.pol");
+      WriteFile("Standart.pol", damaged);
+      if (readOnly && !MakeReadOnly("Standart.pol")) GTEST_SKIP() << "no read-only files here";
+      ResetGlobals();
+      CtiStandart();
+      EXPECT_EQ(BoardRows(), kCross);
+      EXPECT_EQ(G().MysCit.x1, 212);
+      EXPECT_EQ(ReadFile("Standart.pol"), readOnly ? damaged : builtIn) << damaged.size();
+      EXPECT_EQ(Listing(), (std::vector<std::string>{"Standart.pol", "zaznam.dat"}));
+    }
   }
 }
 
@@ -401,7 +446,7 @@ TEST_F(FormatsTest, FailedSaveKeepsTheOldFile) {
     EXPECT_FALSE(c.game ? UlozHru("STARA") : UlozPole("STARA")) << c.what;
     dos::testing::ClearFaults();
     EXPECT_EQ(ReadFile(file), (Bytes{9, 9, 9})) << c.what;
-    EXPECT_FALSE(fs::exists(kSaveTempName)) << c.what;
+    EXPECT_EQ(Listing(), (std::vector<std::string>{file, "zaznam.dat"})) << c.what;
     EXPECT_EQ(G().AktualniNazevPole, "KRIZ") << c.what;
     fs::remove(file);
   }
@@ -431,13 +476,14 @@ TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
        "ERROR 2.5: READING FILE OF GAME, GAME HALTED.", true},
       {"board file missing", [] {}, [] { LoadBoard("ZADNE"); },
        "ERROR 2: READING FILE OF ARRAY, GAME HALTED.", true},
-      {"board cannot be created", [] { fs::create_directory(kSaveTempName); },
-       [] { UlozPole("NOVE"); }, "ERROR BY SAVING ARRAY, PROGRAM HALTED\n", false},
-      {"game cannot be created", [] { fs::create_directory(kSaveTempName); },
-       [] { UlozHru("NOVA"); }, "ERROR BY SAVING GAME, PROGRAM HALTED\n", false},
+      {"board cannot be created", [] { LockFolder(true); }, [] { UlozPole("NOVE"); },
+       "ERROR BY SAVING ARRAY, PROGRAM HALTED\n", false},
+      {"game cannot be created", [] { LockFolder(true); }, [] { UlozHru("NOVA"); },
+       "ERROR BY SAVING GAME, PROGRAM HALTED\n", false},
       {"standard board cannot be created", [] { fs::create_directory("Standart.pol"); },
        [] { CtiStandart(); }, "ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED\n", false, false},
   };
+  if (!LockFolder(true) || !LockFolder(false)) GTEST_SKIP() << "no folder that refuses files";
   for (const Case& c : cases) {
     ResetGlobals();
     CreateLog();
@@ -452,8 +498,9 @@ TEST_F(FormatsTest, FatalEndsWriteTheirLineAndExitWithOne) {
     if (c.stateKept) {
       EXPECT_TRUE(Take() == before) << c.what;
     }
-    fs::remove_all(kSaveTempName);
+    LockFolder(false);
     fs::remove_all("Standart.pol");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"zaznam.dat"}) << c.what;
   }
 }
 
@@ -463,6 +510,169 @@ TEST_F(FormatsTest, GameSaveFromAShortLogEndsWithoutATemporaryFile) {
   EXPECT_EQ(HaltCode([] { UlozHru("KRATKA"); }), 100);
   EXPECT_EQ(platform::CapturedConsole(), "Runtime error 100\n");
   EXPECT_EQ(Listing(), std::vector<std::string>{"zaznam.dat"});
+}
+
+// A name in the folder that is a link is a file that is not there: the game reads nothing
+// through it, writes nothing through it and makes nothing where it points. Where the game
+// writes a file of that name, the link itself is replaced.
+TEST_F(FormatsTest, LinksInTheFolderLeadNowhere) {
+  const Bytes victimBoard = BoardFile(3, 1, 50, 200, {1, 1, 1});
+  const Bytes builtIn = BoardFile(7, 7, 40, 212, CrossCells());
+  struct Case {
+    const char* what;
+    const char* link;
+    std::function<void()> op;
+    const char* after;  // what stands under the link's name afterwards: "link" or "file"
+    std::function<void()> check;
+  } cases[] = {
+      {"the standard board", "Standart.pol", [] { CtiStandart(); }, "file",
+       [&] {
+         EXPECT_EQ(BoardRows(), kCross);
+         EXPECT_EQ(ReadFile("Standart.pol"), builtIn);
+       }},
+      {"the move log", "zaznam.dat", [] { CreateLog(); }, "file",
+       [] { EXPECT_EQ(ReadFile("zaznam.dat"), Bytes{}); }},
+      {"a save's temporary name", nullptr, [] { EXPECT_TRUE(UlozPole("NOVE")); }, "link",
+       [] { EXPECT_EQ(ReadFile("NOVE.pol"), BoardFile(7, 7, 33, 170, CrossCells())); }},
+      {"a saved board's name", "NOVE.pol", [] { EXPECT_TRUE(UlozPole("NOVE")); }, "file",
+       [] { EXPECT_EQ(ReadFile("NOVE.pol"), BoardFile(7, 7, 33, 170, CrossCells())); }},
+      {"a saved game's name", "NOVA.hra", [] { EXPECT_TRUE(UlozHru("NOVA")); }, "file",
+       [] { EXPECT_EQ(ReadFile("NOVA.hra").size(), 7u + 2 * 3 + 49); }},
+      {"the save dialog's probe", "NOVA.hra", [] { EXPECT_EQ(SouborType("NOVA.hra"), 2); }, "link",
+       [] {}},
+      {"a board to load", "NOVE.pol", [] { EXPECT_EQ(HaltCode([] { LoadBoard("NOVE"); }), 1); },
+       "link", [] { EXPECT_EQ(G().PoleSirka, 7); }},
+  };
+  for (const bool dangling : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (dangling ? ", dangling" : "");
+      const std::string link = c.link != nullptr ? c.link : SaveTempName(0);
+      ResetGlobals();
+      CreateLog();
+      GameInProgress();
+      Outside victim;
+      if (!dangling) victim.Write(victimBoard);
+      fs::remove(link);
+      victim.LinkAs(link);
+      c.op();
+      c.check();
+      EXPECT_EQ(victim.Exists(), !dangling) << what;
+      if (!dangling) {
+        EXPECT_EQ(victim.Read(), victimBoard) << what;
+      }
+      EXPECT_EQ(fs::is_symlink(fs::symlink_status(link)), std::string(c.after) == "link") << what;
+      EXPECT_EQ(fs::is_regular_file(fs::symlink_status(link)), std::string(c.after) == "file")
+          << what;
+      G().Zaznam.TryClose();
+      for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+    }
+  }
+}
+
+// Whatever holds a save's first temporary name, the save goes on under another one and
+// leaves that entry as it was; only when every name is taken does the save fail, and the
+// game goes on.
+TEST_F(FormatsTest, SaveGoesOnWhenItsTemporaryNameIsTaken) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a directory", [](const std::string& n) { fs::create_directory(n); }},
+      {"a file", [](const std::string& n) { WriteFile(n, {5}); }},
+      {"a FIFO", [](const std::string& n) { ASSERT_EQ(::mkfifo(n.c_str(), 0644), 0); }},
+      {"a dangling link", [](const std::string& n) { fs::create_symlink("nowhere", n); }},
+  };
+  for (const bool game : {false, true}) {
+    for (const Case& c : cases) {
+      ResetGlobals();
+      CreateLog();
+      GameInProgress();
+      const std::string file = game ? "NOVA.hra" : "NOVE.pol";
+      // The fixed name of earlier builds is no obstacle either.
+      for (const std::string& n : {SaveTempName(0), std::string(kSaveTempName)}) c.make(n);
+      const auto taken = Listing();
+      EXPECT_TRUE(game ? UlozHru("NOVA") : UlozPole("NOVE")) << c.what;
+      EXPECT_EQ(ReadFile(file).size(), game ? 7u + 2 * 3 + 49 : 54u) << c.what;
+      fs::remove(file);
+      EXPECT_EQ(Listing(), taken) << c.what;
+
+      for (int i = 1; i < kSaveTempAttempts; ++i) c.make(SaveTempName(i));
+      WriteFile(file, {9, 9, 9});
+      const auto allTaken = Listing();
+      EXPECT_EQ(HaltCode([&] { EXPECT_FALSE(game ? UlozHru("NOVA") : UlozPole("NOVE")); }), -1)
+          << c.what;
+      EXPECT_EQ(Listing(), allTaken) << c.what;
+      EXPECT_EQ(ReadFile(file), (Bytes{9, 9, 9})) << c.what;
+      G().Zaznam.TryClose();
+      for (const auto& e : fs::directory_iterator(".")) fs::remove(e.path());
+    }
+  }
+}
+
+// The temporary names of one process differ from each other and from any load dialog's
+// pattern, and fit a short name.
+TEST(SaveTempNames, AreShortDistinctAndNeverListed) {
+  std::vector<std::string> names;
+  for (int i = 0; i < kSaveTempAttempts; ++i) names.push_back(SaveTempName(i));
+  for (const std::string& n : names) {
+    EXPECT_EQ(n.size(), 12u) << n;
+    EXPECT_EQ(n.substr(8, 3), ".$$") << n;
+    EXPECT_EQ(std::count(names.begin(), names.end(), n), 1) << n;
+  }
+  char pid[8];
+  std::snprintf(pid, sizeof pid, "%06X", static_cast<unsigned>(::getpid()));
+  EXPECT_EQ(names[0], "ZV" + std::string(pid) + ".$$0");
+}
+
+// At start the temporary files of saves that were ended midway go: this process's and those
+// of processes no longer running, and the one of the old fixed name. Those of a running
+// process, links of such names and anything else stay.
+TEST_F(FormatsTest, StaleSaveFilesAreRemovedAtStart) {
+  auto nameOf = [](unsigned pid, int attempt) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ZV%06X.$$%d", pid, attempt);
+    return std::string(name);
+  };
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);  // a process that is no longer running
+  const unsigned self = static_cast<unsigned>(::getpid());
+  const unsigned dead = static_cast<unsigned>(child);
+  const unsigned running = static_cast<unsigned>(::getppid());
+  Outside victim;
+  victim.Write({1, 2, 3});
+  std::string lower = nameOf(dead, 2);
+  for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const std::vector<std::string> removed = {nameOf(self, 0), nameOf(self, 9), nameOf(dead, 1),
+                                            lower, kSaveTempName};
+  const std::vector<std::string> kept = {nameOf(running, 0), "ZV00001.$$0", "ZVXYZ123.$$1",
+                                         nameOf(self, 0).substr(0, 8) + ".POL", "zaznam.dat"};
+  for (const std::string& n : removed) WriteFile(n, {7});
+  for (const std::string& n : kept) WriteFile(n, {7});
+  fs::create_directory(nameOf(dead, 3));
+  victim.LinkAs(nameOf(dead, 4));
+  RemoveStaleSaveFiles();
+  for (const std::string& n : removed) EXPECT_FALSE(fs::exists(fs::symlink_status(n))) << n;
+  for (const std::string& n : kept) EXPECT_EQ(ReadFile(n), Bytes{7}) << n;
+  EXPECT_TRUE(fs::is_directory(nameOf(dead, 3)));
+  EXPECT_TRUE(fs::is_symlink(nameOf(dead, 4)));
+  EXPECT_EQ(victim.Read(), (Bytes{1, 2, 3}));
+}
+
+// A save is made durable: after its rename the folder is synced.
+TEST_F(FormatsTest, SavesSyncTheFolderAfterTheRename) {
+  GameInProgress();
+  for (const std::function<bool()>& save : std::vector<std::function<bool()>>{
+           [] { return UlozPole("NOVE"); }, [] { return UlozHru("NOVA"); },
+           [] {
+             CtiStandart();
+             return fs::file_size("Standart.pol") == 54;
+           }}) {
+    const int before = dos::testing::FolderSyncs();
+    EXPECT_TRUE(save());
+    EXPECT_EQ(dos::testing::FolderSyncs(), before + 1);
+  }
 }
 
 }  // namespace

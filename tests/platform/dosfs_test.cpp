@@ -1,8 +1,10 @@
 #include "platform/dosfs.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +25,17 @@ class DosFsTest : public FileLayerTest {
     for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+  // What stands under a name of the test folder: "link", "file" with its bytes, "none" or
+  // "other".
+  static std::string Entry(const std::string& name) {
+    const fs::file_status st = fs::symlink_status(name);
+    if (fs::is_symlink(st)) return "link";
+    if (fs::is_regular_file(st)) {
+      const std::vector<unsigned char> b = ReadFile(name);
+      return "file " + std::string(b.begin(), b.end());
+    }
+    return fs::exists(st) ? "other" : "none";
   }
   static std::string Contents(dos::File& f) {
     std::string s(static_cast<std::size_t>(f.Size()), '\0');
@@ -146,6 +159,129 @@ TEST_F(DosFsTest, RenameDoesNotReplaceAReadOnlyFile) {
   EXPECT_NE(dos::Rename("NEW.TMP", "KEEP.POL"), 0);
   EXPECT_EQ(ReadFile("keep.pol"), std::vector<unsigned char>{1});
   EXPECT_TRUE(fs::exists("new.tmp"));
+}
+
+// A file beside the test folder, outside it: nothing done in the folder may reach it.
+class Outside {
+ public:
+  Outside()
+      : path_(fs::current_path().parent_path() /
+              ("zerviny-outside-" + std::to_string(::getpid()) + "-" + std::to_string(count_++))) {}
+  ~Outside() { fs::remove_all(path_); }
+  void Write(const std::string& text) const {
+    FILE* f = std::fopen(path_.c_str(), "wb");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+  }
+  // The file's text, or "(none)".
+  std::string Text() const {
+    if (!fs::exists(fs::symlink_status(path_))) return "(none)";
+    std::string s(fs::file_size(path_), '\0');
+    FILE* f = std::fopen(path_.c_str(), "rb");
+    if (!s.empty() && std::fread(s.data(), 1, s.size(), f) != s.size()) s = "(unreadable)";
+    std::fclose(f);
+    return s;
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+  static inline int count_ = 0;
+};
+
+// A name of the folder that is a link to a file outside, or to a name outside where nothing
+// is, is a file that is not there: nothing is read, written, made or deleted through it.
+// Writing a file of that name replaces the link itself.
+TEST_F(DosFsTest, LinksAreNeverFollowed) {
+  struct Case {
+    const char* what;
+    std::function<int()> op;
+    int result;
+    const char* after;  // what stands under the link's name afterwards
+  } cases[] = {
+      {"open", [] { return dos::File().Open("LINK.POL", 1); }, dos::kFileNotFound, "link"},
+      {"open to read", [] { return dos::File().Open("link.pol", 1, dos::Access::ReadOnly); },
+       dos::kFileNotFound, "link"},
+      {"create",
+       [] {
+         dos::File f;
+         const int err = f.Create("LINK.POL", 1);
+         if (err == 0) f.Write("new", 3);
+         return err;
+       },
+       0, "file new"},
+      {"create new", [] { return dos::File().CreateNew("LINK.POL", 1); }, dos::kFileExists, "link"},
+      {"erase", [] { return dos::Erase("LINK.POL"); }, dos::kFileNotFound, "link"},
+      {"rename from", [] { return dos::Rename("LINK.POL", "X.POL"); }, dos::kFileNotFound, "link"},
+      {"rename over",
+       [] {
+         WriteFile("new.tmp", {'n', 'e', 'w'});
+         return dos::Rename("NEW.TMP", "LINK.POL");
+       },
+       0, "file new"},
+      {"search",
+       [] {
+         dos::SearchRec rec;
+         return dos::FindFirst("*.pol", dos::Archive, rec);
+       },
+       18, "link"},
+  };
+  for (const bool dangling : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (dangling ? ", dangling" : "");
+      Outside victim;
+      if (!dangling) victim.Write("victim");
+      fs::create_symlink(victim.path(), "link.pol");
+      EXPECT_EQ(c.op(), c.result) << what;
+      EXPECT_EQ(victim.Text(), dangling ? "(none)" : "victim") << what;
+      EXPECT_EQ(Entry("link.pol"), c.after) << what;
+      EXPECT_EQ(Listing(), std::vector<std::string>{"link.pol"}) << what;
+      for (const std::string& n : Listing()) fs::remove(n);
+    }
+  }
+}
+
+TEST_F(DosFsTest, CreateNewOnlyMakesANameThatIsNotThere) {
+  WriteFile("Old.tmp", {'o'});
+  fs::create_directory("dir.tmp");
+  ASSERT_EQ(::mkfifo("pipe.tmp", 0644), 0);
+  dos::File f;
+  for (const char* taken : {"OLD.TMP", "old.tmp", "DIR.TMP", "PIPE.TMP"}) {
+    EXPECT_EQ(f.CreateNew(taken, 1), dos::kFileExists) << taken;
+    EXPECT_FALSE(f.IsOpen()) << taken;
+  }
+  EXPECT_EQ(Entry("Old.tmp"), "file o");
+  ASSERT_EQ(f.CreateNew("NEW.TMP", 1), 0);
+  f.Write("n", 1);
+  f.Close();
+  EXPECT_EQ(Entry("NEW.TMP"), "file n");
+  EXPECT_EQ(f.CreateNew("a*.tmp", 1), dos::kInvalidName);
+}
+
+// A rename is made durable by syncing the folder afterwards; a refused one syncs nothing.
+TEST_F(DosFsTest, RenameSyncsTheFolder) {
+  WriteFile("new.tmp", {1});
+  fs::create_directory("dir.pol");
+  const int before = dos::testing::FolderSyncs();
+  EXPECT_EQ(dos::Rename("NEW.TMP", "DIR.POL"), dos::kAccessDenied);
+  EXPECT_EQ(dos::testing::FolderSyncs(), before);
+  EXPECT_EQ(dos::Rename("NEW.TMP", "A.POL"), 0);
+  EXPECT_EQ(dos::testing::FolderSyncs(), before + 1);
+}
+
+// The folder is the directory the machine started in, wherever the current directory goes.
+TEST_F(DosFsTest, TheFolderIsWhereTheMachineStarted) {
+  fs::create_directory("sub");
+  fs::current_path("sub");
+  dos::File f;
+  ASSERT_EQ(f.Create("X.DAT", 1), 0);
+  f.Close();
+  EXPECT_TRUE(fs::exists("../X.DAT"));
+  EXPECT_TRUE(fs::is_empty("."));
+  dos::OpenFolder();
+  ASSERT_EQ(f.Create("Y.DAT", 1), 0);
+  f.Close();
+  EXPECT_TRUE(fs::exists("Y.DAT"));
 }
 
 TEST_F(DosFsTest, SearchListsPlainShortFilesInCapitalsSorted) {
