@@ -247,6 +247,14 @@ int CreateShort(std::string_view name, bool exclusive, int& fd, std::string& dis
   if (!Fits83(name)) return kInvalidName;
   disk = ResolveName(name);
   if (exclusive) return ErrorNumber(OpenRegular(disk, O_RDWR | O_CREAT | O_EXCL, fd));
+  // A file with a second name (a hard link), perhaps outside the folder, is not cut short:
+  // this name gets a file of its own, and the other name keeps what it holds.
+  struct stat st {};
+  if (::fstatat(Folder(), disk.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+      st.st_nlink > 1) {
+    if (::unlinkat(Folder(), disk.c_str(), 0) != 0) return ErrorNumber(errno);
+    return ErrorNumber(OpenRegular(disk, O_RDWR | O_CREAT | O_EXCL, fd));
+  }
   int err = OpenRegular(disk, O_RDWR | O_CREAT | O_TRUNC, fd);
   if (err == ELOOP && IsLink(disk)) {
     if (::unlinkat(Folder(), disk.c_str(), 0) != 0) return ErrorNumber(errno);

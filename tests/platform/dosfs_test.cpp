@@ -241,6 +241,22 @@ TEST_F(DosFsTest, LinksAreNeverFollowed) {
   }
 }
 
+// A file of the folder that is also a name of a file outside (a hard link) is not written
+// through: creating it gives the folder's name a file of its own.
+TEST_F(DosFsTest, CreateDoesNotWriteThroughASecondName) {
+  Outside victim;
+  victim.Write("victim");
+  std::error_code ec;
+  fs::create_hard_link(victim.path(), "zaznam.dat", ec);
+  if (ec) GTEST_SKIP() << "no hard links here: " << ec.message();
+  dos::File f;
+  ASSERT_EQ(f.Create("ZAZNAM.DAT", 1), 0);
+  f.Write("new", 3);
+  f.Close();
+  EXPECT_EQ(victim.Text(), "victim");
+  EXPECT_EQ(Entry("zaznam.dat"), "file new");
+}
+
 TEST_F(DosFsTest, CreateNewOnlyMakesANameThatIsNotThere) {
   WriteFile("Old.tmp", {'o'});
   fs::create_directory("dir.tmp");
