@@ -5,14 +5,16 @@ set(ZERVINY_PSF_FONT "/usr/share/consolefonts/cp850-8x8.psf.gz"
     CACHE FILEPATH "8 x 8 console font (PSF, gzip) for the bitmap font")
 set(ZERVINY_SCRIPT_FONT "/usr/share/hershey-fonts/scriptc.jhf"
     CACHE FILEPATH "Hershey script font for font 7")
-set(ZERVINY_COMPLEX_FONT "/usr/share/hershey-fonts/rowmand.jhf"
-    CACHE FILEPATH "Hershey roman font for font 8")
+# Font 8 is the serif complex roman (timesr.jhf). The cache entry's name is new, so that a build
+# folder configured for the sans-serif duplex roman that font 8 used before takes this one.
+set(ZERVINY_COMPLEX_ROMAN_FONT "/usr/share/hershey-fonts/timesr.jhf"
+    CACHE FILEPATH "Hershey complex roman font for font 8")
 
 if(NOT EXISTS "${ZERVINY_PSF_FONT}")
   message(FATAL_ERROR "Font file ${ZERVINY_PSF_FONT} is missing: install the Debian package "
                       "console-data (apt-get install console-data).")
 endif()
-foreach(f "${ZERVINY_SCRIPT_FONT}" "${ZERVINY_COMPLEX_FONT}")
+foreach(f "${ZERVINY_SCRIPT_FONT}" "${ZERVINY_COMPLEX_ROMAN_FONT}")
   if(NOT EXISTS "${f}")
     message(FATAL_ERROR "Font file ${f} is missing: install the Debian package "
                         "hershey-fonts-data (apt-get install hershey-fonts-data).")
@@ -28,9 +30,9 @@ set(ZERVINY_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(
   OUTPUT ${ZERVINY_FONT_CPP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
-  COMMAND zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_FONT}
+  COMMAND zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_ROMAN_FONT}
           ${ZERVINY_FONT_CPP}
-  DEPENDS zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_FONT}
+  DEPENDS zerviny_fontgen ${ZERVINY_PSF_FONT} ${ZERVINY_SCRIPT_FONT} ${ZERVINY_COMPLEX_ROMAN_FONT}
   COMMENT "Embedding the fonts"
   VERBATIM)
 set(ZERVINY_FONT_SOURCES ${ZERVINY_FONT_CPP})

@@ -1,6 +1,6 @@
 // The built-in fonts: the 8 x 8 bitmap font (256 glyphs of the PC code page 850, row 0 on top,
-// the high bit leftmost) and two Hershey stroke fonts, embedded at build time, with the metrics
-// that place stroked text.
+// the high bit leftmost) and two Hershey stroke fonts, the script for font 7 and the serif
+// complex roman for font 8, embedded at build time, with the metrics that place stroked text.
 //
 // Stroke glyphs are in font units: x relative to the glyph's centre, y downwards with the tops
 // of capitals at kCapTop and the baseline at kBaseline. A glyph advances right - left units.
