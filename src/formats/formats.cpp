@@ -273,7 +273,7 @@ bool UlozHru(const std::string& name) {
   // The records are read before the file is created, so a log that comes short ends the
   // program without leaving a temporary file behind.
   g.Zaznam.Seek(0);
-  const std::vector<Integer> records = ReadRecords(n);
+  const std::vector<Integer> records = ReadGameRecords(n);
   const std::array<Byte, 2> count = Encode16(n);
   Pieces pieces{{count.begin(), count.end()}};
   for (Integer r : records) {

@@ -17,6 +17,14 @@ void SetCell(Integer index, Byte code) {
   PutCtverec(static_cast<Byte>(x), static_cast<Byte>(y), code, 3);
 }
 
+// A record that does not fit the board is as bad as a record that is not there.
+void CheckCell(Integer index) {
+  if (!IsCellRecord(index, G().PoleSirka, G().PoleVyska)) RunError(100);
+}
+void CheckMove(Integer from, Integer to) {
+  if (!IsMoveRecord(from, to, G().PoleSirka, G().PoleVyska)) RunError(100);
+}
+
 }  // namespace
 
 Integer Decode16(const Byte* bytes) {
@@ -63,6 +71,46 @@ void WriteRecords(const std::vector<Integer>& records) {
   if (!records.empty()) G().Zaznam.Write(bytes.data(), static_cast<int>(records.size()));
 }
 
+bool IsCellRecord(Integer index, int width, int height) {
+  return index >= 1 && index <= width * height;
+}
+
+bool IsMoveRecord(Integer from, Integer to, int width, int height) {
+  if (!IsCellRecord(from, width, height) || !IsCellRecord(to, width, height)) return false;
+  const int ax = (from - 1) % width, ay = (from - 1) / width;
+  const int bx = (to - 1) % width, by = (to - 1) / width;
+  return (ay == by && (ax - bx == 2 || bx - ax == 2)) ||
+         (ax == bx && (ay - by == 2 || by - ay == 2));
+}
+
+Integer ReadStartRecord() {
+  const Integer index = ReadRecord();
+  CheckCell(index);
+  return index;
+}
+
+void ReadMoveRecords(Integer& from, Integer& to) {
+  from = ReadRecord();
+  to = ReadRecord();
+  CheckMove(from, to);
+}
+
+bool TryReadMoveRecords(Integer& from, Integer& to) {
+  if (!TryReadRecord(from) || !TryReadRecord(to)) return false;
+  CheckMove(from, to);
+  return true;
+}
+
+std::vector<Integer> ReadGameRecords(int count) {
+  G().Zaznam.Seek(0);
+  const std::vector<Integer> records = ReadRecords(count);
+  if (!records.empty()) CheckCell(records[0]);
+  for (std::size_t i = 1; i + 1 < records.size(); i += 2) CheckMove(records[i], records[i + 1]);
+  // A count is 0 or odd; an even one would end on a source without its target.
+  if (records.size() % 2 == 0 && !records.empty()) CheckCell(records.back());
+  return records;
+}
+
 void CreateLog() {
   if (G().Zaznam.Create(kMoveLogName, 2) != 0) {
     CloseGraph();
@@ -101,15 +149,14 @@ void OTahZpet() {
     ++g.Hladina;
     g.HraPoprve = true;
     g.Zaznam.Seek(0);
-    g.ZaznamHlp1 = ReadRecord();
+    g.ZaznamHlp1 = ReadStartRecord();
     SetCell(g.ZaznamHlp1, 1);
     g.PoziceZaznam = 0;
   } else if (g.PoziceZaznam > 1) {
     g.NesmisDopredu = false;
     ++g.Hladina;
     g.Zaznam.Seek(g.PoziceZaznam - 2);
-    g.ZaznamHlp1 = ReadRecord();
-    g.ZaznamHlp2 = ReadRecord();
+    ReadMoveRecords(g.ZaznamHlp1, g.ZaznamHlp2);
     SetCell(g.ZaznamHlp1, 1);
     SetCell(g.ZaznamHlp2, 2);
     UpravMeziZervik(1, g.ZaznamHlp1, g.ZaznamHlp2, true);
@@ -129,14 +176,13 @@ void OTahDopredu() {
   }
   if (g.PoziceZaznam == 0) {
     g.Zaznam.Seek(0);
-    g.ZaznamHlp1 = ReadRecord();
+    g.ZaznamHlp1 = ReadStartRecord();
     SetCell(g.ZaznamHlp1, 2);
     g.PoziceZaznam = 1;
     g.HraPoprve = false;
   } else {
     g.Zaznam.Seek(g.PoziceZaznam);
-    g.ZaznamHlp1 = ReadRecord();
-    g.ZaznamHlp2 = ReadRecord();
+    ReadMoveRecords(g.ZaznamHlp1, g.ZaznamHlp2);
     SetCell(g.ZaznamHlp1, 2);
     SetCell(g.ZaznamHlp2, 1);
     UpravMeziZervik(2, g.ZaznamHlp1, g.ZaznamHlp2, true);

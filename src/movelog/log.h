@@ -24,6 +24,27 @@ bool TryReadRecord(Integer& value);
 std::vector<Integer> ReadRecords(int count);
 void WriteRecords(const std::vector<Integer>& records);
 
+// Whether records fit a board of width x height cells: a starting hole, and each cell of a
+// move, is a cell index 1..width x height; a move's source and target lie two apart along one
+// row or one column, so the jumped cell lies between them on the board too. Only the places
+// are checked, not the cells' codes nor the rules: what was recorded is applied, and the
+// editor's "+-" changes the cells while the log stays.
+bool IsCellRecord(Integer index, int width, int height);
+bool IsMoveRecord(Integer from, Integer to, int width, int height);
+
+// The log's readers for the board Pole. The log is a file of the current directory that may
+// change under the running game: a record that does not fit the board ends the program as a
+// read that comes short does (run-time error 100), before the board or a file changes.
+// The starting hole at the log's position.
+Integer ReadStartRecord();
+// A move at the log's position into from and to.
+void ReadMoveRecords(Integer& from, Integer& to);
+// The same at the replay, which takes a pair that cannot be read whole as the log's end: false
+// there.
+bool TryReadMoveRecords(Integer& from, Integer& to);
+// Records 0 to count - 1 as a saved game holds them: the starting hole, then the moves.
+std::vector<Integer> ReadGameRecords(int count);
+
 // Creates the empty log (Menu start); on failure the program reports it and ends.
 void CreateLog();
 // Records the starting hole at board index index (game screen, first click).

@@ -98,20 +98,20 @@ int CellCount() {
 void EmptyStartingHole() {
   Globals& g = G();
   g.Zaznam.Seek(0);
-  g.ZaznamHlp1 = ReadRecord();
+  g.ZaznamHlp1 = ReadStartRecord();
   PutCtverec2(g.ZaznamHlp1, 2, 3);
   const int cells = CellCount();
   MS().PoleII.assign(static_cast<std::size_t>(cells), 0);
   for (int i = 1; i <= cells; ++i) SetII(static_cast<Integer>(i), (*g.Pole)[i] == 0 ? 0 : 1);
-  if (g.ZaznamHlp1 >= 1 && g.ZaznamHlp1 <= cells) SetII(g.ZaznamHlp1, 2);
+  SetII(g.ZaznamHlp1, 2);
   MS().VsechnyTahyZobrazeny = false;
 }
 
 // The next move into ZaznamHlp1 and ZaznamHlp2; false at the log's end, which is the first
-// pair that cannot be read whole.
+// pair that cannot be read whole. A move that does not fit the board ends the program.
 bool ReadNextMove() {
   Globals& g = G();
-  return TryReadRecord(g.ZaznamHlp1) && TryReadRecord(g.ZaznamHlp2);
+  return TryReadMoveRecords(g.ZaznamHlp1, g.ZaznamHlp2);
 }
 
 // Nothing is left to go on to: "POKRACUJ" is wiped out.
@@ -158,15 +158,12 @@ bool WaitForThePlayer() {
 }
 
 // The move on the working board and on the screen. What the log holds is carried out; the
-// moves are not tested against the rules.
+// moves are not tested against the rules (their places were checked as they were read).
 void CarryOutMove() {
   Globals& g = G();
-  const Integer jumped = GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2);
-  const int cells = CellCount();
-  const auto inBoard = [cells](Integer i) { return i >= 1 && i <= cells; };
-  if (inBoard(g.ZaznamHlp1)) SetII(g.ZaznamHlp1, 2);
-  if (inBoard(g.ZaznamHlp2)) SetII(g.ZaznamHlp2, 1);
-  if (inBoard(jumped)) SetII(jumped, 2);
+  SetII(g.ZaznamHlp1, 2);
+  SetII(g.ZaznamHlp2, 1);
+  SetII(GetMeziZervik(g.ZaznamHlp1, g.ZaznamHlp2), 2);
   if (MS().VsechnyTahyZobrazeny) {
     // The whole board again, which wipes the overview's arrows.
     TPoleBlock copy{MS().PoleII};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board/board.h"
+#include "formats/formats.h"
 #include "platform/halt.h"
 #include "support/board.h"
 #include "support/files.h"
@@ -266,6 +267,77 @@ TEST_F(LogTest, EveryOperationEndsTheProgramWhenTheLogFails) {
           << c.what;
     }
   }
+}
+
+// The log is a file of the current directory and may change under the running game. A record
+// that is not a cell of the board, or a move whose cells are not two apart along one row or
+// one column, ends the program as a short read does, before it touches the board or a file.
+TEST_F(LogTest, RecordsThatDoNotFitTheBoardEndTheProgramUntouched) {
+  const auto undo = [] { OTahZpet(); };
+  const auto redo = [] { OTahDopredu(); };
+  const Integer b = Ix(4, 6), t = Ix(4, 4);  // kM1
+  struct Case {
+    const char* what;
+    std::vector<Integer> log;
+    Integer position, steps;  // PoziceZaznam and Hladina
+    std::function<void()> op;
+  } cases[] = {
+      {"undo, off the board both ways", {25, -1, 32767}, 3, 0, undo},
+      {"undo, source 0", {25, 0, t}, 3, 0, undo},
+      {"undo, target one past the board", {25, b, 50}, 3, 0, undo},
+      {"undo, one apart", {25, b, Ix(4, 5)}, 3, 0, undo},
+      {"undo, diagonal", {25, Ix(2, 2), t}, 3, 0, undo},
+      {"undo, two apart in the index across a row's end", {25, Ix(7, 1), Ix(2, 2)}, 3, 0, undo},
+      {"undo, nowhere", {25, b, b}, 3, 0, undo},
+      {"undo of the starting hole, record 0", {0}, 1, 0, undo},
+      {"undo of the starting hole, record 50", {50}, 1, 0, undo},
+      {"redo of the starting hole, record -1", {-1, b, t}, 0, 2, redo},
+      {"redo, three apart", {25, Ix(1, 4), t}, 1, 1, redo},
+      {"redo, target 32767", {25, b, 32767}, 1, 1, redo},
+      {"redo all", {25, b, t, Ix(2, 5), -32768}, 3, 1, [] { JedDoKonce(); }},
+      {"save a game", {25, -1, 32767}, 3, 0, [] { UlozHru("HRA"); }},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Start(4, 4);
+    Move(kM1);
+    ClearLog();
+    WriteRecords(c.log);
+    G().PoziceZaznam = c.position;
+    G().Hladina = c.steps;
+    G().NesmisDopredu = false;
+    const auto board = BoardRows();
+    const auto before = ReadFile(kMoveLogName);
+    EXPECT_EQ(HaltCode(c.op), 100) << c.what;
+    EXPECT_EQ(platform::CapturedConsole(), "Runtime error 100\n") << c.what;
+    EXPECT_EQ(BoardRows(), board) << c.what;
+    EXPECT_EQ(ReadFile(kMoveLogName), before) << c.what;
+    EXPECT_FALSE(std::filesystem::exists("HRA.hra")) << c.what;
+  }
+}
+
+// Only the records' places are checked, not the rules nor the cells' codes: the editor's "+-"
+// clears or fills the board and keeps the log, so a game may go on over cells that are no
+// longer (or not yet) holes. Jumps along both edges, in all four directions, are applied.
+TEST_F(LogTest, MovesOnTheBoardAreAppliedWhateverTheCells) {
+  Start(4, 4);
+  const std::vector<Integer> log = {25,       Ix(1, 3), Ix(3, 3), Ix(7, 5), Ix(5, 5),
+                                    Ix(1, 1), Ix(1, 3), Ix(7, 7), Ix(7, 5)};
+  WriteRecords({log.begin() + 1, log.end()});
+  G().Hladina = 4;
+  G().NesmisDopredu = false;
+  JedDoKonce();
+  EXPECT_EQ(G().PoziceZaznam, 9);
+  ASSERT_TRUE(UlozHru("HRA"));  // a saved game holds them as they are
+  const std::vector<unsigned char> saved = ReadFile("HRA.hra");
+  ASSERT_GE(saved.size(), 20u);
+  for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(Decode16(&saved[2 + 2 * i]), log[i]) << i;
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"_.ooo..", "_ooooo.", "o_ooooo", "ooo_ooo",
+                                                   "ooooo_o", ".ooooo_", "..ooo._"}));
+  for (int k = 1; k <= 4; ++k) OTahZpet();
+  EXPECT_EQ(G().PoziceZaznam, 1);
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"o.ooo..", "oooooo.", "oo_oooo", "ooo_ooo",
+                                                   "oooo_oo", ".oooooo", "..ooo.o"}));
 }
 
 TEST_F(LogTest, LogThatCannotBeCreatedEndsWithItsMessage) {

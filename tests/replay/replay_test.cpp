@@ -191,6 +191,33 @@ TEST_F(ReplayTest, EndWaitsForAClickOrAKey) {
   }
 }
 
+// The log may change under the game: a starting hole or a move that does not fit the board
+// ends the program as a short read does, before the working board changes.
+TEST_F(ReplayTest, RecordsThatDoNotFitTheBoardEndTheProgram) {
+  struct Case {
+    const char* what;
+    std::vector<Integer> log;
+    int shown;  // moves carried out before the bad one; -1 when the starting hole is bad
+  } cases[] = {
+      {"starting hole -1", {-1, 11, 25}, -1},
+      {"starting hole past the board", {50, 11, 25}, -1},
+      {"first move off the board", {25, -1, 32767}, 0},
+      {"second move one apart", {25, 11, 25, 16, 17}, 1},
+      {"second move two apart in the index, across a row's end", {25, 11, 25, 14, 16}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetMenuState();
+    platform::CaptureConsole();
+    WriteLog(c.log);
+    Script s;
+    for (int k = 0; k < c.shown; ++k) s.Wait(20).Key('p');
+    EXPECT_EQ(HaltCode([&] { RunHeadless(Padded(s), [] { PrehrajHru(); }); }), 100);
+    EXPECT_EQ(platform::CapturedConsole(), "Runtime error 100\n");
+    EXPECT_EQ(MS().PoleII, c.shown < 0 ? std::vector<Byte>{} : After(c.shown));
+  }
+}
+
 TEST_F(ReplayTest, Refusals) {
   struct Case {
     const char* line1;
