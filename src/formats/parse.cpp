@@ -7,6 +7,7 @@
 #include "movelog/log.h"
 #include "shell/globals.h"
 
+static_assert(kMaxSide == PoleMax && kMinCellSize == MinRozmer && kMaxCellSize == MaxRozmer);
 static_assert(kMaxBoardFileSize == 5 + PoleMax * PoleMax);
 static_assert(kMaxGameFileSize == 7 + 2 * (2 * PoleMax * PoleMax - 1) + PoleMax * PoleMax);
 
@@ -14,6 +15,10 @@ namespace {
 
 std::string Size(int w, int h) {
   return std::to_string(w) + "x" + std::to_string(h);
+}
+
+std::string Range(int lo, int hi) {
+  return std::to_string(lo) + ".." + std::to_string(hi);
 }
 
 // "1 byte", "3 bytes".
@@ -31,8 +36,8 @@ std::optional<std::string> ParseBoardAt(std::span<const Byte> b, std::size_t at,
     return "file too short: " + Count(b.size(), "byte") + ", " + need + std::to_string(at + 5);
   }
   const Byte w = b[at], h = b[at + 1];
-  if (w < 1 || w > PoleMax || h < 1 || h > PoleMax)
-    return "board size " + Size(w, h) + " is not within 1..15";
+  if (w < kMinSide || w > kMaxSide || h < kMinSide || h > kMaxSide)
+    return "board size " + Size(w, h) + " is not within " + Range(kMinSide, kMaxSide);
   const std::size_t expected = at + 5 + static_cast<std::size_t>(w) * h;
   if (b.size() != expected) {
     const std::string what =
@@ -50,6 +55,12 @@ std::optional<std::string> ParseBoardAt(std::span<const Byte> b, std::size_t at,
     if (out.cells[i] > 2)
       return "cell code " + std::to_string(out.cells[i]) + " at " + std::to_string(i % w + 1) +
              "," + std::to_string(i / w + 1) + " is not 0, 1 or 2";
+  if (out.cellSize < kMinCellSize || out.cellSize > kMaxCellSize)
+    return "cell size " + std::to_string(out.cellSize) + " is not within " +
+           Range(kMinCellSize, kMaxCellSize);
+  if (out.knob < kMinKnob || out.knob > kMaxKnob)
+    return "knob position " + std::to_string(out.knob) + " is not within " +
+           Range(kMinKnob, kMaxKnob);
   return std::nullopt;
 }
 
@@ -82,12 +93,22 @@ Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes) {
     return Refused<GameImage>("record count " + std::to_string(n) + " does not fit a " +
                               Size(game.board.width, game.board.height) + " board (at most " +
                               std::to_string(2 * cells - 1) + ")");
+  const int w = game.board.width, h = game.board.height;
   for (int i = 0; i < n; ++i) {
     const Integer r = Decode16(&bytes[2 + 2 * static_cast<std::size_t>(i)]);
-    if (r < 1 || r > cells)
+    if (!IsCellRecord(r, w, h))
       return Refused<GameImage>("record " + std::to_string(i) + " is " + std::to_string(r) +
                                 ", not a cell of the board (1.." + std::to_string(cells) + ")");
     game.records.push_back(r);
+  }
+  // Records 2k - 1 and 2k are the source and the target of move k.
+  for (int i = 1; i + 1 < n; i += 2) {
+    const Integer from = game.records[static_cast<std::size_t>(i)];
+    const Integer to = game.records[static_cast<std::size_t>(i) + 1];
+    if (!IsMoveRecord(from, to, w, h))
+      return Refused<GameImage>("records " + std::to_string(i) + " and " + std::to_string(i + 1) +
+                                ", " + std::to_string(from) + " to " + std::to_string(to) +
+                                ", are not a jump over one cell along a row or a column");
   }
   return {std::move(game), {}};
 }

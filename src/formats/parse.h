@@ -24,6 +24,14 @@ struct GameImage {
   bool operator==(const GameImage&) const = default;
 };
 
+// The values a file may hold are those the game itself can reach: the editor keeps the width
+// and the height in 3..15 and the cell size in 25..75, and the sensitivity knob's left edge on
+// its track (148..237, the knob 20 pixels wide). Anything else would draw the board over the
+// menu or not at all, or leave the mouse frozen or racing.
+constexpr int kMinSide = 3, kMaxSide = 15;
+constexpr int kMinCellSize = 25, kMaxCellSize = 75;
+constexpr int kMinKnob = 148, kMaxKnob = 217;
+
 // The largest well-formed files: a 15 x 15 board, and a game of 2 * 225 - 1 records on it.
 constexpr int kMaxBoardFileSize = 5 + 15 * 15;
 constexpr int kMaxGameFileSize = 7 + 2 * (2 * 15 * 15 - 1) + 15 * 15;
@@ -35,12 +43,13 @@ struct Parsed {
   std::string error;
 };
 
-// A board file: width and height 1..15, exactly width x height cells after the 5-byte
-// header, every code 0, 1 or 2. The cell size and the knob are taken as they are.
+// A board file: width and height within kMinSide..kMaxSide, exactly width x height cells
+// after the 5-byte header, every code 0, 1 or 2, the cell size and the knob within their
+// ranges above.
 Parsed<BoardImage> ParseBoardFile(std::span<const Byte> bytes);
 // A game file: a record count N that is 0 or odd and at most 2 x cells - 1 of its board,
-// N records each a cell of the board (1..width x height), then a board as in a board file
-// that runs exactly to the end of the file.
+// N records that fit the board as the move log's records must (a starting hole, then moves;
+// movelog/log.h), then a board as in a board file that runs exactly to the end of the file.
 Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes);
 
 // The bytes of a board file holding img.

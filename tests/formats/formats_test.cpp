@@ -152,7 +152,7 @@ TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
 }
 
 TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
-  const Bytes board = BoardFile(3, 2, 50, -5, {1, 0, 1, 2, 1, 1});
+  const Bytes board = BoardFile(3, 3, 50, 150, {1, 0, 1, 2, 1, 1, 1, 1, 1});
   for (const char* disk : {"Standart.pol", "STANDART.POL", "standart.pol"}) {
     fs::remove_all("Standart.pol");
     fs::remove_all("STANDART.POL");
@@ -160,22 +160,22 @@ TEST_F(FormatsTest, StandardBoardIsFoundWhateverTheCaseOnDisk) {
     WriteFile(disk, board);
     ResetGlobals();
     CtiStandart();
-    EXPECT_EQ(BoardRows(), (std::vector<std::string>{"o.o", "_oo"})) << disk;
+    EXPECT_EQ(BoardRows(), (std::vector<std::string>{"o.o", "_oo", "ooo"})) << disk;
     EXPECT_EQ(G().Velikost, 50) << disk;
-    EXPECT_EQ(G().MysCit.x1, -5) << disk;
+    EXPECT_EQ(G().MysCit.x1, 150) << disk;
     EXPECT_EQ(Listing(), (std::vector<std::string>{disk, "zaznam.dat"})) << disk;
   }
 }
 
 TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
   CtiStandart();
-  SetBoard({"ooo", "o_o"}, 60);
+  SetBoard({"ooo", "o_o", "ooo"}, 60);
   G().MysCit.x1 = 180;
   ASSERT_TRUE(UlozPole("STANDART"));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"Standart.pol", "zaznam.dat"}));
   ResetGlobals();
   CtiStandart();
-  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"ooo", "ooo"}));
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"ooo", "ooo", "ooo"}));
   EXPECT_EQ(G().Velikost, 60);
   EXPECT_EQ(G().MysCit.x2, 200);
 }
@@ -185,9 +185,10 @@ TEST_F(FormatsTest, BoardSavedAsStandartReplacesTheStandardBoard) {
 TEST_F(FormatsTest, DamagedStandardBoardIsRemadeAndTheBuiltInOneUsed) {
   const Bytes builtIn = BoardFile(7, 7, 40, 212, CrossCells());
   for (const bool readOnly : {false, true}) {
-    for (const Bytes& damaged :
-         {Bytes{}, Bytes{7, 7, 40}, BoardFile(0, 7, 40, 212, {}),
-          BoardFile(16, 1, 40, 212, Bytes(16, 1)), BoardFile(2, 1, 40, 212, {1, 3})}) {
+    for (const Bytes& damaged : {Bytes{}, Bytes{7, 7, 40}, BoardFile(0, 7, 40, 212, {}),
+                                 BoardFile(16, 3, 40, 212, Bytes(48, 1)),
+                                 BoardFile(3, 3, 40, 212, {1, 3, 1, 1, 1, 1, 1, 1, 1}),
+                                 BoardFile(3, 3, 0, 212, Bytes(9, 1))}) {
       SetImmutable("Standart.pol", false);
       fs::remove("Standart.pol");
       WriteFile("Standart.pol", damaged);
@@ -349,50 +350,61 @@ TEST_F(FormatsTest, SouborTypeProbesWithoutLeavingAnythingBehind) {
 // Each file is loaded by the game and given to the parser, which must agree and, for a file
 // it refuses, say why in one line.
 TEST_F(FormatsTest, DamagedFilesAreRefusedWithNothingChanged) {
-  const Bytes b2x2 = BoardFile(2, 2, 30, 100, {1, 1, 2, 0});
+  const Bytes b3x3 = BoardFile(3, 3, 30, 200, {1, 1, 2, 0, 1, 1, 1, 1, 1});
   struct Case {
     const char* what;
     bool game;
     Bytes file;
     const char* refused;  // part of the parser's reason; nullptr for a good file
   } cases[] = {
-      {"board", false, b2x2, nullptr},
+      {"board", false, b3x3, nullptr},
       {"board, empty", false, {}, "file too short: 0 bytes, a board file needs at least 5"},
-      {"board, short header", false, {2, 2, 30, 100}, "file too short: 4 bytes"},
-      {"board, a cell short", false, BoardFile(2, 2, 30, 100, {1, 1, 2}),
-       "file length 8 does not match a 2x2 board (9 bytes)"},
-      {"board, a byte too long", false, BoardFile(2, 2, 30, 100, {1, 1, 2, 0, 0}),
-       "file length 10 does not match"},
-      {"board, width 0", false, BoardFile(0, 2, 30, 100, {}), "board size 0x2 is not within 1..15"},
-      {"board, width 16", false, BoardFile(16, 1, 30, 100, Bytes(16, 1)), "board size 16x1"},
-      {"board, height 0", false, BoardFile(2, 0, 30, 100, {}), "board size 2x0"},
-      {"board, height 16", false, BoardFile(1, 16, 30, 100, Bytes(16, 1)), "board size 1x16"},
-      {"board, 15 x 15", false, BoardFile(15, 15, 30, 100, Bytes(225, 1)), nullptr},
-      {"board, code 3", false, BoardFile(2, 2, 30, 100, {1, 3, 1, 1}),
+      {"board, short header", false, {3, 3, 30, 200}, "file too short: 4 bytes"},
+      {"board, a cell short", false, BoardFile(3, 3, 30, 200, Bytes(8, 1)),
+       "file length 13 does not match a 3x3 board (14 bytes)"},
+      {"board, a byte too long", false, BoardFile(3, 3, 30, 200, Bytes(10, 1)),
+       "file length 15 does not match"},
+      {"board, width 0", false, BoardFile(0, 3, 30, 200, {}), "board size 0x3 is not within 3..15"},
+      {"board, width 16", false, BoardFile(16, 3, 30, 200, Bytes(48, 1)), "board size 16x3"},
+      {"board, height 0", false, BoardFile(3, 0, 30, 200, {}), "board size 3x0"},
+      {"board, height 16", false, BoardFile(3, 16, 30, 200, Bytes(48, 1)), "board size 3x16"},
+      {"board, 2 x 2", false, BoardFile(2, 2, 30, 200, {1, 1, 2, 0}), "board size 2x2"},
+      {"board, 15 x 15", false, BoardFile(15, 15, 30, 200, Bytes(225, 1)), nullptr},
+      {"board, code 3", false, BoardFile(3, 3, 30, 200, {1, 3, 1, 1, 1, 1, 1, 1, 1}),
        "cell code 3 at 2,1 is not 0, 1 or 2"},
-      {"game", true, GameFile({2, 1, 3}, b2x2), nullptr},
-      {"game, no moves", true, GameFile({}, b2x2), nullptr},
-      {"game, longest", true, GameFile({1, 2, 3, 4, 1, 2, 3}, b2x2), nullptr},
-      {"game, too many records", true, GameFile({1, 2, 3, 4, 1, 2, 3, 4, 1}, b2x2),
-       "record count 9 does not fit a 2x2 board (at most 7)"},
-      {"game, N even", true, GameFile({2, 1}, b2x2), "record count 2 is neither 0 nor odd"},
-      {"game, N negative", true, GameFile({}, b2x2, -1), "record count -1 is negative"},
-      {"game, record 0", true, GameFile({2, 0, 3}, b2x2),
-       "record 1 is 0, not a cell of the board (1..4)"},
-      {"game, record past the board", true, GameFile({2, 5, 3}, b2x2), "record 1 is 5, not"},
-      {"game, record negative", true, GameFile({2, -1, 3}, b2x2), "record 1 is -1, not"},
+      {"board, cell size 0", false, BoardFile(3, 3, 0, 200, Bytes(9, 1)), "cell size 0"},
+      {"board, knob -32768", false, BoardFile(3, 3, 30, -32768, Bytes(9, 1)),
+       "knob position -32768"},
+      {"game", true, GameFile({2, 1, 3}, b3x3), nullptr},
+      {"game, no moves", true, GameFile({}, b3x3), nullptr},
+      {"game, longest", true, GameFile({5, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, b3x3),
+       nullptr},
+      {"game, too many records", true,
+       GameFile({5, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3}, b3x3),
+       "record count 19 does not fit a 3x3 board (at most 17)"},
+      {"game, N even", true, GameFile({2, 1}, b3x3), "record count 2 is neither 0 nor odd"},
+      {"game, N negative", true, GameFile({}, b3x3, -1), "record count -1 is negative"},
+      {"game, record 0", true, GameFile({2, 0, 3}, b3x3),
+       "record 1 is 0, not a cell of the board (1..9)"},
+      {"game, record past the board", true, GameFile({2, 10, 3}, b3x3), "record 1 is 10, not"},
+      {"game, record negative", true, GameFile({2, -1, 3}, b3x3), "record 1 is -1, not"},
+      {"game, not a jump", true, GameFile({2, 1, 2}, b3x3), "records 1 and 2, 1 to 2, are not"},
       {"game, one byte", true, {1}, "file too short: 1 byte, a game file needs at least 7"},
       {"game, records cut", true, Bytes{3, 0, 2, 0, 1, 0},
        "file too short: 6 bytes, 3 records and a board header need 13"},
-      {"game, a byte short", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2})),
-       "file length 12 does not match a game of 1 record on a 2x2 board (13 bytes)"},
-      {"game, a byte too long", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2, 0, 0})),
-       "file length 14 does not match"},
-      {"game, width 0", true, GameFile({}, BoardFile(0, 2, 30, 100, {})), "board size 0x2"},
-      {"game, width 16", true, GameFile({1}, BoardFile(16, 1, 30, 100, Bytes(16, 1))),
-       "board size 16x1"},
-      {"game, code 3", true, GameFile({1}, BoardFile(2, 2, 30, 100, {1, 1, 2, 3})),
-       "cell code 3 at 2,2"},
+      {"game, a byte short", true, GameFile({1}, BoardFile(3, 3, 30, 200, Bytes(8, 1))),
+       "file length 17 does not match a game of 1 record on a 3x3 board (18 bytes)"},
+      {"game, a byte too long", true, GameFile({1}, BoardFile(3, 3, 30, 200, Bytes(10, 1))),
+       "file length 19 does not match"},
+      {"game, width 0", true, GameFile({}, BoardFile(0, 3, 30, 200, {})), "board size 0x3"},
+      {"game, width 16", true, GameFile({1}, BoardFile(16, 3, 30, 200, Bytes(48, 1))),
+       "board size 16x3"},
+      {"game, code 3", true, GameFile({1}, BoardFile(3, 3, 30, 200, {1, 1, 2, 1, 1, 1, 1, 1, 3})),
+       "cell code 3 at 3,3"},
+      {"game, cell size 200", true, GameFile({1}, BoardFile(3, 3, 200, 200, Bytes(9, 1))),
+       "cell size 200"},
+      {"game, knob 32767", true, GameFile({1}, BoardFile(3, 3, 30, 32767, Bytes(9, 1))),
+       "knob position 32767"},
   };
   for (const Case& c : cases) {
     const bool good = c.refused == nullptr;

@@ -1,12 +1,20 @@
 // Runs the built zerviny-solve on board and game files: a file it refuses ends it with exit
 // code 2 and one line on stderr saying why; a good file gives the solver's answer.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "formats/parse.h"
 #include "support/fixture.h"
 
 extern char** environ;
@@ -40,8 +48,19 @@ class SolveCliTest : public HeadlessTest {
       ADD_FAILURE() << "cannot run " << argv[0];
       return r;
     }
+    // A solver that hangs is a failure, not a test that never ends: it is stopped after a
+    // minute, far beyond what any of these inputs takes.
     int status = 0;
-    waitpid(pid, &status, 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "stopped after a minute";
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     const Bytes out = ReadFile("out.txt"), err = ReadFile("err.txt");
     r.out.assign(out.begin(), out.end());
@@ -50,9 +69,25 @@ class SolveCliTest : public HeadlessTest {
   }
 };
 
-// A row of three holes, the last one empty: one jump from the left solves it.
-const Bytes kRowBoard = {3, 1, 40, 212, 0, 1, 1, 1};
-const Bytes kRowGame = {1, 0, 3, 0, 3, 1, 40, 212, 0, 1, 1, 2};
+// A 3 x 3 board file with these nine cells.
+Bytes Board3x3(const Bytes& cells, Byte cellSize = 40) {
+  Bytes b{3, 3, cellSize, 212, 0};
+  b.insert(b.end(), cells.begin(), cells.end());
+  return b;
+}
+// A game file of these records on that board.
+Bytes Game3x3(const std::vector<Integer>& records, const Bytes& cells) {
+  Bytes b{static_cast<Byte>(records.size()), 0};
+  for (Integer r : records) b.insert(b.end(), {static_cast<Byte>(r), 0});
+  const Bytes board = Board3x3(cells);
+  b.insert(b.end(), board.begin(), board.end());
+  return b;
+}
+
+// Holes only in the top row, the last one empty: one jump from the left solves it.
+const Bytes kRowCells = {1, 1, 1, 0, 0, 0, 0, 0, 0};
+const Bytes kRowBoard = Board3x3(kRowCells);
+const Bytes kRowGame = Game3x3({3}, {1, 1, 2, 0, 0, 0, 0, 0, 0});
 
 TEST_F(SolveCliTest, GoodFilesAreSolved) {
   struct Case {
@@ -82,46 +117,30 @@ TEST_F(SolveCliTest, BadFilesEndWithCodeTwoAndOneLine) {
     std::string hole;  // for a board file
     const char* says;  // the line after "zerviny-solve: "
   } cases[] = {
-      {"even record count",
-       "F.hra",
-       {2, 0, 3, 0, 2, 0, 3, 1, 40, 212, 0, 1, 1, 2},
-       "",
+      {"even record count", "F.hra", Game3x3({3, 2}, kRowCells), "",
        "F.hra: record count 2 is neither 0 nor odd"},
-      {"too many records",
-       "F.hra",
-       {7, 0, 3, 0, 2, 0, 3, 0, 2, 0, 3, 0, 2, 0, 3, 0, 3, 1, 40, 212, 0, 1, 1, 2},
-       "",
-       "F.hra: record count 7 does not fit a 3x1 board (at most 5)"},
-      {"record out of range",
-       "F.hra",
-       {1, 0, 4, 0, 3, 1, 40, 212, 0, 1, 1, 2},
-       "",
-       "F.hra: record 0 is 4, not a cell of the board (1..3)"},
+      {"too many records", "F.hra", Game3x3(std::vector<Integer>(19, 1), kRowCells), "",
+       "F.hra: record count 19 does not fit a 3x3 board (at most 17)"},
+      {"record out of range", "F.hra", Game3x3({10}, kRowCells), "",
+       "F.hra: record 0 is 10, not a cell of the board (1..9)"},
       {"truncated game",
        "F.hra",
-       {1, 0, 3, 0, 3, 1, 40, 212, 0, 1, 1},
+       {1, 0, 3, 0, 3, 3, 40, 212, 0, 1, 1, 2, 0, 0, 0, 0, 0},
        "",
-       "F.hra: file length 11 does not match a game of 1 record on a 3x1 board (12 bytes)"},
-      {"trailing byte",
-       "F.pol",
-       {3, 1, 40, 212, 0, 1, 1, 1, 0},
-       "3,1",
-       "F.pol: file length 9 does not match a 3x1 board (8 bytes)"},
-      {"bad cell code",
-       "F.pol",
-       {3, 1, 40, 212, 0, 1, 3, 1},
-       "3,1",
+       "F.hra: file length 17 does not match a game of 1 record on a 3x3 board (18 bytes)"},
+      {"trailing byte", "F.pol", Board3x3({1, 1, 1, 0, 0, 0, 0, 0, 0, 0}), "3,1",
+       "F.pol: file length 15 does not match a 3x3 board (14 bytes)"},
+      {"bad cell code", "F.pol", Board3x3({1, 3, 1, 0, 0, 0, 0, 0, 0}), "3,1",
        "F.pol: cell code 3 at 2,1 is not 0, 1 or 2"},
       {"board size 0",
        "F.pol",
        {0, 1, 40, 212, 0},
        "1,1",
-       "F.pol: board size 0x1 is not within 1..15"},
+       "F.pol: board size 0x1 is not within 3..15"},
+      {"cell size 0", "F.pol", Board3x3(kRowCells, 0), "3,1",
+       "F.pol: cell size 0 is not within 25..75"},
       {"hole outside the board", "F.pol", kRowBoard, "4,1", "hole 4,1 is not a hole of the board"},
-      {"hole on no cell",
-       "F.pol",
-       {3, 1, 40, 212, 0, 1, 0, 1},
-       "2,1",
+      {"hole on no cell", "F.pol", Board3x3({1, 0, 1, 0, 0, 0, 0, 0, 0}), "2,1",
        "hole 2,1 is not a hole of the board"},
       {"longer than any game", "F.hra", tooLong, "",
        "F.hra: file too long: 1131 bytes, at most 1130"},
