@@ -159,4 +159,47 @@ TEST_F(SolveCliTest, BadFilesEndWithCodeTwoAndOneLine) {
   }
 }
 
+// What the user names on the command line is read only when it is a regular file no longer
+// than the format allows; anything else is refused after one look at it, without reading.
+TEST_F(SolveCliTest, OnlyRegularFilesOfAFittingSizeAreRead) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // makes F.hra or F.pol
+    const char* name;
+    const char* says;
+  } cases[] = {
+      {"folder", [] { std::filesystem::create_directory("F.hra"); }, "F.hra",
+       "F.hra: not a regular file"},
+      {"FIFO", [] { ASSERT_EQ(::mkfifo("F.hra", 0644), 0); }, "F.hra", "F.hra: not a regular file"},
+      {"link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "F.pol"); }, "F.pol",
+       "F.pol: not a regular file"},
+      {"sparse file of a gigabyte",
+       [] {
+         WriteFile("F.hra", {});
+         std::filesystem::resize_file("F.hra", std::uintmax_t{1} << 30);
+       },
+       "F.hra", "F.hra: file too long: 1073741824 bytes, at most 1130"},
+      {"board one byte longer than the largest",
+       [] { WriteFile("F.pol", Bytes(kMaxBoardFileSize + 1, 1)); }, "F.pol",
+       "F.pol: file too long: 231 bytes, at most 230"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all("F.hra");
+    std::filesystem::remove_all("F.pol");
+    c.make();
+    std::vector<std::string> args{c.name};
+    if (std::string(c.name) == "F.pol") args.insert(args.end(), {"--hole", "1,1"});
+    const Outcome r = Solve(args);
+    EXPECT_EQ(r.code, 2) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(r.err, std::string("zerviny-solve: ") + c.says + "\n") << c.what;
+  }
+  // A link to a good file is followed: the user named it.
+  WriteFile("ROW.pol", kRowBoard);
+  std::filesystem::create_symlink("ROW.pol", "LINK.pol");
+  const Outcome r = Solve({"LINK.pol", "--hole", "3,1"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("found\n1,1->3,1\nnodes ", 0), 0u) << r.out;
+}
+
 }  // namespace

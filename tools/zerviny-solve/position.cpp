@@ -1,8 +1,11 @@
 #include "position.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "formats/parse.h"
@@ -11,25 +14,53 @@ namespace solve_cli {
 
 namespace {
 
-// The whole file at path, refused without reading when it is longer than max bytes.
-std::optional<std::vector<Byte>> ReadAll(const std::string& path, std::uintmax_t max,
+// Closes a descriptor when it goes out of scope.
+struct Descriptor {
+  int fd;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// The whole file at path. Only a regular file is read: a link the user names is followed, but
+// a folder, a FIFO or a device is refused after one look (O_NONBLOCK keeps the open of a FIFO
+// from waiting for a writer). Its size is checked before anything is read, and no more than
+// max + 1 bytes are ever read, so a file that grows meanwhile is refused too.
+std::optional<std::vector<Byte>> ReadAll(const std::string& path, std::size_t max,
                                          std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  const Descriptor f{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (f.fd < 0) {
     error = "cannot open " + path;
     return std::nullopt;
   }
-  std::error_code ec;
-  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > max) {
-    error = path + ": file too long: " + std::to_string(size) + " bytes, at most " +
-            std::to_string(max);
-    return std::nullopt;
-  }
-  std::vector<Byte> bytes{std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-  if (f.bad()) {
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) {
     error = "cannot read " + path;
     return std::nullopt;
   }
+  if (!S_ISREG(st.st_mode)) {
+    error = path + ": not a regular file";
+    return std::nullopt;
+  }
+  const auto tooLong = [&](const std::string& size) {
+    error = path + ": file too long: " + size + " bytes, at most " + std::to_string(max);
+    return std::nullopt;
+  };
+  if (static_cast<std::uintmax_t>(st.st_size) > max) return tooLong(std::to_string(st.st_size));
+  std::vector<Byte> bytes(max + 1);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(f.fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = "cannot read " + path;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (got > max) return tooLong("more than " + std::to_string(max));  // it grew meanwhile
+  bytes.resize(got);
   return bytes;
 }
 
