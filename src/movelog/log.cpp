@@ -104,10 +104,8 @@ bool TryReadMoveRecords(Integer& from, Integer& to) {
 std::vector<Integer> ReadGameRecords(int count) {
   G().Zaznam.Seek(0);
   const std::vector<Integer> records = ReadRecords(count);
-  if (!records.empty()) CheckCell(records[0]);
+  for (Integer r : records) CheckCell(r);
   for (std::size_t i = 1; i + 1 < records.size(); i += 2) CheckMove(records[i], records[i + 1]);
-  // A count is 0 or odd; an even one would end on a source without its target.
-  if (records.size() % 2 == 0 && !records.empty()) CheckCell(records.back());
   return records;
 }
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,46 @@ TEST_F(LogTest, RecordsThatDoNotFitTheBoardEndTheProgramUntouched) {
     EXPECT_EQ(BoardRows(), board) << c.what;
     EXPECT_EQ(ReadFile(kMoveLogName), before) << c.what;
     EXPECT_FALSE(std::filesystem::exists("HRA.hra")) << c.what;
+  }
+}
+
+// Random logs under random undo and redo: every step either applies records that fit the
+// board or ends the program with error 100; the board keeps its size and its codes.
+TEST_F(LogTest, RandomLogsNeverReachOutsideTheBoard) {
+  std::mt19937 rng(20240611);
+  const Integer values[] = {-32768, -1, 0, 1, 2, 3, 7, 8, 9, 23, 25, 27, 39, 47, 49, 50, 32767};
+  auto record = [&]() -> Integer {
+    if (rng() % 3 == 0) return static_cast<Integer>(rng());
+    return values[rng() % std::size(values)];
+  };
+  for (int round = 0; round < 300; ++round) {
+    Fresh();
+    Start(4, 4);
+    std::vector<Integer> log(1 + rng() % 12);
+    for (Integer& r : log) r = record();
+    ClearLog();
+    WriteRecords(log);
+    G().PoziceZaznam = static_cast<Integer>(rng() % 2 == 0 ? 1 + 2 * (rng() % 6) : log.size());
+    G().Hladina = static_cast<Integer>(rng() % 8);
+    G().NesmisDopredu = false;
+    const int code = HaltCode([&] {
+      for (int step = 0; step < 20; ++step) {
+        switch (rng() % 3) {
+          case 0:
+            OTahZpet();
+            break;
+          case 1:
+            OTahDopredu();
+            break;
+          default:
+            JedDoKonce();
+            break;
+        }
+      }
+    });
+    EXPECT_TRUE(code == -1 || code == 100) << round << ": " << code;
+    ASSERT_EQ(G().Pole->cells.size(), 49u) << round;
+    for (Byte c : G().Pole->cells) ASSERT_LE(c, 2) << round;
   }
 }
 
