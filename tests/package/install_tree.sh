@@ -3,15 +3,17 @@
 # files (the game in usr/games, the tools in usr/bin, the desktop entry, the icons, the
 # metainfo, the man pages, the licence texts), the metainfo, desktop entry and icons valid
 # together (appstreamcli validate-tree), each icon of its size, the scalable icon drawing the
-# same pixels as the 32 px one, and the man pages rendering without a warning.
+# same pixels as the 32 px one, the man pages rendering without a warning, and the project's
+# version as the metainfo's newest release and in the man pages' headers.
 #
-#   install_tree.sh BUILD_DIR APP_ID WITH_GAME
+#   install_tree.sh BUILD_DIR APP_ID WITH_GAME VERSION
 # WITH_GAME is 1 when the build has the game binary (the window backend), else 0.
 # Exit status: 0 pass, 1 fail, 77 skipped (appstreamcli, man or file is not installed).
 set -uo pipefail
 build=$1
 id=$2
 with_game=$3
+version=$4
 for tool in appstreamcli man file; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is not installed"
@@ -33,11 +35,11 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 \
 icons=usr/share/icons/hicolor
 expected=(
   usr/bin/zerviny-render usr/bin/zerviny-solve
-  usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml
+  "usr/share/applications/$id.desktop" "usr/share/metainfo/$id.metainfo.xml"
   usr/share/man/man6/zerviny.6 usr/share/man/man6/zerviny-solve.6
   usr/share/man/man6/zerviny-render.6
   usr/share/doc/zerviny/LICENSE usr/share/doc/zerviny/COPYING
-  $icons/scalable/apps/$id.svg
+  "$icons/scalable/apps/$id.svg"
 )
 sizes=(16 32 48 64 128 256)
 for px in "${sizes[@]}"; do expected+=("$icons/${px}x$px/apps/$id.png"); done
@@ -77,6 +79,11 @@ for page in "$root"/usr/share/man/man6/*.6; do
   [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
   LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q '^NAME' \
     || fail "$(basename "$page") does not render"
+done
+newest=$(grep -o '<release version="[^"]*"' "$root/usr/share/metainfo/$id.metainfo.xml" | head -n1)
+[ "$newest" = "<release version=\"$version\"" ] || fail "the metainfo's newest release is $newest, not $version"
+for page in "$root"/usr/share/man/man6/*.6; do
+  grep -q "^\.TH .* \"ZERVINY $version\" " "$page" || fail "$(basename "$page") is not of version $version"
 done
 [ "$failed" = 0 ] && echo "PASS"
 exit "$failed"

@@ -27,7 +27,9 @@ skip() {
   exit 77
 }
 [ "$(id -u)" = 0 ] || skip "installing a package needs root"
-command -v apt-get >/dev/null && command -v dpkg-query >/dev/null || skip "apt-get is not installed"
+for tool in apt-get dpkg-query; do
+  command -v "$tool" >/dev/null || skip "$tool is not installed"
+done
 for tool in Xvfb xdotool import compare convert; do
   command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
@@ -116,11 +118,13 @@ run() {
   local wid
   wid=$(DISPLAY=$display timeout 15 xdotool search --sync --onlyvisible --name '^ZERVINY' | head -n1)
   [ -n "$wid" ] || { fail "no window appeared; stderr: $(cat "$work/stderr")"; return; }
-  local WIDTH=0 HEIGHT=0 X Y SCREEN WINDOW
-  eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$wid")"
+  local WIDTH=0 HEIGHT=0
+  eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$wid" | grep -E '^(WIDTH|HEIGHT)=[0-9]+$')"
   echo "window ${WIDTH}x$HEIGHT"
-  [ $((WIDTH * 3)) = $((HEIGHT * 4)) ] && [ $((WIDTH % 640)) = 0 ] \
-    || { fail "the window is ${WIDTH}x$HEIGHT, not a whole multiple of 640x480"; return; }
+  if [ $((WIDTH * 3)) != $((HEIGHT * 4)) ] || [ $((WIDTH % 640)) != 0 ]; then
+    fail "the window is ${WIDTH}x$HEIGHT, not a whole multiple of 640x480"
+    return
+  fi
 
   # The title draws itself over a few seconds and then waits for a key.
   local differ=none
