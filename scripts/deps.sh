@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages needed to build and play (argument "play") or also to run
-# every test (argument "test"). Runs apt-get as root, or through sudo.
+# Installs the Debian packages needed to build and play (argument "play"), to build the
+# Debian package and check it (argument "package": the build dependencies in debian/control,
+# debhelper and the validators), or to run every test, the package's checks included
+# (argument "test"). Runs apt-get as root, or through sudo.
 set -euo pipefail
 play=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
       hershey-fonts-data console-data)
 test=(googletest clang-format-14 libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-14)
+package=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin)
 pkgs=("${play[@]}")
-[ "${1:-play}" = test ] && pkgs+=("${test[@]}")
+case "${1:-play}" in
+  play) ;;
+  package) pkgs+=("${package[@]}") ;;
+  test) pkgs+=("${test[@]}" "${package[@]}") ;;
+  *) echo "usage: deps.sh [play|package|test]" >&2; exit 2 ;;
+esac
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,5 +1,6 @@
-// Renders pictures of the game for the README with the headless backend:
-//   zerviny-render [OUTPUT_DIR]   (default docs)
+// Renders pictures of the game with the headless backend:
+//   zerviny-render [OUTPUT_DIR]       the README's pictures (default docs)
+//   zerviny-render --icons DIR NAME   the application icons, DIR/hicolor/.../apps/NAME.*
 // One session of the whole program, in a fresh temporary directory, is driven by a script
 // from the title through a game, the solver's panel and the replay; the script takes each
 // picture where the player would see it.
@@ -8,10 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "entry/program.h"
+#include "icons.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
+#include "version/version.h"
 
 namespace {
 
@@ -82,10 +86,22 @@ platform::Script ReadmeSession() {
   return s;
 }
 
-}  // namespace
+const char* kUsage = "usage: zerviny-render [OUTPUT_DIR] | --icons DIR NAME | --help | --version";
 
-int main(int argc, char** argv) {
-  g_out = std::filesystem::absolute(argc > 1 ? argv[1] : "docs");
+const char* kHelp =
+    "Draws pictures of ZERVINY with the game's headless backend.\n"
+    "\n"
+    "  zerviny-render [OUTPUT_DIR]      the README's pictures (title, menu, game, solver,\n"
+    "                                   replay) as PNG files in OUTPUT_DIR (default docs)\n"
+    "  zerviny-render --icons DIR NAME  the application icon, a peg in its cell: hicolor\n"
+    "                                   PNGs DIR/hicolor/NxN/apps/NAME.png and\n"
+    "                                   DIR/hicolor/scalable/apps/NAME.svg\n"
+    "  --help                           this text\n"
+    "  --version                        the version\n";
+
+// The README's pictures into out; the exit code.
+int RenderReadme(const std::filesystem::path& out) {
+  g_out = std::filesystem::absolute(out);
   std::filesystem::create_directories(g_out);
   const std::filesystem::path home = std::filesystem::current_path();
   const std::filesystem::path work =
@@ -103,4 +119,25 @@ int main(int argc, char** argv) {
     return 1;
   }
   return g_ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--help") {
+    std::printf("%s\n\n%s", kUsage, kHelp);
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("zerviny-render (ZERVINY) %s\n%s", ZERVINY_VERSION, ZERVINY_VERSION_NOTICE);
+    return 0;
+  }
+  if (args.size() == 3 && args[0] == "--icons") return icons::WriteAll(args[1], args[2]) ? 0 : 1;
+  // "--" ends the options, so that a folder may begin with a dash.
+  if (args.empty()) return RenderReadme("docs");
+  if (args.size() == 1 && args[0][0] != '-') return RenderReadme(args[0]);
+  if (args.size() == 2 && args[0] == "--") return RenderReadme(args[1]);
+  std::fprintf(stderr, "%s\n", kUsage);
+  return 2;
 }

@@ -10,6 +10,7 @@
 #include "platform/halt.h"
 #include "position.h"
 #include "solver/search.h"
+#include "version/version.h"
 
 namespace {
 
@@ -133,6 +134,31 @@ void PrintResult(const solver::Result& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::printf(
+        "%s\n\n"
+        "Searches for a line of jumps that leaves one peg, with the game's solver.\n"
+        "\n"
+        "  --text ROWS    the board as rows joined by \"/\": \".\" no hole, \"o\" a peg,\n"
+        "                 \"_\" an empty hole\n"
+        "  FILE.hra       the position of a saved game\n"
+        "  FILE.pol --hole X,Y\n"
+        "                 a saved board with the hole at column X, row Y (from 1) emptied\n"
+        "  --plain        search without the accelerations\n"
+        "  --limit NODES  give up after this many nodes\n"
+        "  --threads N    threads that search, 1 to 16 (default one per core, at most 16)\n"
+        "  --help         this text\n"
+        "  --version      the version\n"
+        "\n"
+        "Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then\n"
+        "nodes N. Exit status 0, or 2 for a mistake in the arguments or the file.\n",
+        kUsage);
+    return 0;
+  }
+  if (argc == 2 && std::string(argv[1]) == "--version") {
+    std::printf("zerviny-solve (ZERVINY) %s\n%s", ZERVINY_VERSION, ZERVINY_VERSION_NOTICE);
+    return 0;
+  }
   Request request;
   if (auto mistake = ParseArguments(argc, argv, request)) return Fail(*mistake);
   std::string error;
