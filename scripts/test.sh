@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the formatting, builds everything with warnings as
 # errors and runs every test: the unit and headless screen tests, the real window under Xvfb,
-# the unit and headless tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and a short fuzzing run of the file readers.
+# the Debian package and its checks, the unit and headless tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of the readers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 bash scripts/check.sh
+# The Debian package, for the package tests (lintian, installing it with apt).
+bash scripts/package.sh
 # The presets fail the run when they find no test at all.
 ctest --preset ci -j2
-# The real window stays on the ci build; its display libraries are not ours to sanitize.
+# The real window and the package stay on their own builds: the display libraries are not
+# ours to sanitize, and the package is installed once.
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -j2 --exclude-regex '^(window_|game_without_display)'
+ctest --preset asan -j2 --exclude-regex '^(window_|game_without_display|package_)'
 bash scripts/fuzz.sh
