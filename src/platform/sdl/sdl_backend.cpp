@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ constexpr int kPollWaitMs = 2;               // the pause of one paced poll
 constexpr int kIdlePollWaitMs = 5;           // ... once nothing has happened for a while
 constexpr Uint64 kIdleAfterMs = 1000;
 constexpr auto kImageCopy = std::chrono::microseconds(2000);
+
+std::atomic<std::uint64_t> g_framesPresented{0};
 
 const char* const kTitleFree = "ZERVINY - klepnutim zachytis mys, Ctrl+F10 ji uvolni";
 const char* const kTitleCaptured = "ZERVINY - mys zachycena, Ctrl+F10 ji uvolni";
@@ -406,6 +409,7 @@ class SdlBackend final : public Backend {
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
     lastPresent_ = SDL_GetTicks64();
+    ++g_framesPresented;
     if (pressAt_ != 0 && changedPicture) {
       // Measurement aid (ZERVINY_LATENCY_LOG=file): from a mouse press to the first
       // presented picture that the program changed after it.
@@ -440,6 +444,10 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> MakeSdlBackend() {
   return std::make_unique<SdlBackend>();
+}
+
+std::uint64_t WindowFramesPresented() {
+  return g_framesPresented;
 }
 
 }  // namespace platform
