@@ -24,6 +24,7 @@
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sdl/keys.h"
 
 namespace platform {
 namespace {
@@ -279,83 +280,27 @@ class SdlBackend final : public Backend {
   }
 
   void HandleKey(const SDL_Keysym& k, bool repeat) {
-    const Uint16 mod = k.mod;
-    const bool ctrl = mod & KMOD_CTRL, alt = (mod & KMOD_ALT) && !(mod & KMOD_MODE);
-    if (ctrl && k.sym == SDLK_F10) {
-      SetCaptured(false);
-      return;
-    }
-    if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-      if (!repeat) ToggleFullscreen();
-      return;
-    }
-    if (alt) {
-      int letter = -1;
-      if (k.sym >= SDLK_a && k.sym <= SDLK_z)
-        letter = k.sym - SDLK_a;
-      else if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
-        letter = k.scancode - SDL_SCANCODE_A;
-      if (letter >= 0) PushExtendedKey(scan::AltLetter[letter]);
-      return;
-    }
-    switch (k.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        PushKey(13);
-        return;
-      case SDLK_ESCAPE:
-        PushKey(27);
-        return;
-      case SDLK_BACKSPACE:
-        PushKey(8);
-        return;
-      default:
+    const WindowKey key = TranslateKey(k.sym, k.scancode, k.mod);
+    switch (key.kind) {
+      case WindowKey::kChar:
+        PushKey(key.code);
+        break;
+      case WindowKey::kExtended:
+        PushExtendedKey(key.code);
+        break;
+      case WindowKey::kReleaseMouse:
+        SetCaptured(false);
+        break;
+      case WindowKey::kToggleFullscreen:
+        if (!repeat) ToggleFullscreen();
+        break;
+      case WindowKey::kNone:
         break;
     }
-    const Byte code = ExtendedCode(k.sym, (mod & KMOD_NUM) != 0);
-    if (code) PushExtendedKey(code);
-  }
-
-  static Byte ExtendedCode(SDL_Keycode sym, bool numLock) {
-    struct Entry {
-      SDL_Keycode sym, keypad;
-      Byte code;
-    };
-    static constexpr Entry kTable[] = {
-        {SDLK_UP, SDLK_KP_8, scan::Up},
-        {SDLK_DOWN, SDLK_KP_2, scan::Down},
-        {SDLK_LEFT, SDLK_KP_4, scan::Left},
-        {SDLK_RIGHT, SDLK_KP_6, scan::Right},
-        {SDLK_HOME, SDLK_KP_7, scan::Home},
-        {SDLK_END, SDLK_KP_1, scan::End},
-        {SDLK_PAGEUP, SDLK_KP_9, scan::PgUp},
-        {SDLK_PAGEDOWN, SDLK_KP_3, scan::PgDn},
-        {SDLK_INSERT, SDLK_KP_0, scan::Ins},
-        {SDLK_DELETE, SDLK_KP_PERIOD, scan::Del},
-        {SDLK_F1, 0, scan::F1},
-        {SDLK_F2, 0, scan::F2},
-        {SDLK_F3, 0, scan::F3},
-        {SDLK_F4, 0, scan::F4},
-        {SDLK_F5, 0, scan::F5},
-        {SDLK_F6, 0, scan::F6},
-        {SDLK_F7, 0, scan::F7},
-        {SDLK_F8, 0, scan::F8},
-        {SDLK_F9, 0, scan::F9},
-        {SDLK_F10, 0, scan::F10},
-    };
-    for (const Entry& e : kTable) {
-      if (sym == e.sym) return e.code;
-      // With Num Lock on, the keypad types digits (they arrive as text input).
-      if (e.keypad && sym == e.keypad && !numLock) return e.code;
-    }
-    return 0;
   }
 
   static void HandleText(const char* text) {
-    // Text typed with Alt or Ctrl held is a shortcut, delivered by the key event (Alt+O is
-    // only the extended key 24). AltGr characters still count.
-    const SDL_Keymod mod = SDL_GetModState();
-    if ((mod & (KMOD_ALT | KMOD_CTRL)) && !(mod & KMOD_MODE)) return;
+    if (!TextTyped(SDL_GetModState())) return;
     for (const char* p = text; *p; ++p) {
       const auto ch = static_cast<unsigned char>(*p);
       if (ch >= 32 && ch < 127) PushKey(ch);
