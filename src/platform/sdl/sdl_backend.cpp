@@ -25,6 +25,7 @@
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
 #include "platform/sdl/keys.h"
+#include "platform/sdl/pointer_input.h"
 
 namespace platform {
 namespace {
@@ -136,16 +137,24 @@ class SdlBackend final : public Backend {
       if (!FastPollingOn()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollWaitMs));
       return;
     }
-    if (FastPollingOn()) {
-      // Even the clock is read only every so many polls.
-      if (++fastPolls_ % kFastPollsPerClock != 0) return;
-      const Uint64 now = SDL_GetTicks64();
-      if (now - lastPump_ < kFastPumpMs) return;
-      lastPump_ = now;
-      TakeEvents();
-      PresentIfDue(now, kFastFrameMs);
-      return;
-    }
+    if (FastPollingOn())
+      FastPoll();
+    else
+      PacedPoll();
+    if (InPointerPoll()) pointerInput_.PointerPolled();
+  }
+
+  void FastPoll() {
+    // Even the clock is read only every so many polls.
+    if (++fastPolls_ % kFastPollsPerClock != 0) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastPump_ < kFastPumpMs) return;
+    lastPump_ = now;
+    TakeEvents();
+    PresentIfDue(now, kFastFrameMs);
+  }
+
+  void PacedPoll() {
     const Uint64 now = SDL_GetTicks64();
     lastPump_ = now;
     // An event ends the wait at once, so a longer wait when idle costs no input latency.
@@ -247,7 +256,7 @@ class SdlBackend final : public Backend {
     } else {
       buttons_ &= ~bit;
     }
-    MouseButtons(buttons_);
+    pointerInput_.Buttons(buttons_);
   }
 
   // One mickey per picture pixel of hand motion: at speed 8 the pointer follows the hand.
@@ -261,7 +270,7 @@ class SdlBackend final : public Backend {
     const int mx = static_cast<int>(restX_), my = static_cast<int>(restY_);
     restX_ -= mx;
     restY_ -= my;
-    if (mx || my) MouseMotion(mx, my);
+    if (mx || my) pointerInput_.Motion(mx, my);
   }
 
   void SetCaptured(bool on) {
@@ -275,7 +284,7 @@ class SdlBackend final : public Backend {
     captured_ = on;
     restX_ = restY_ = 0;
     buttons_ = 0;
-    MouseButtons(0);  // no button stays held down behind a released pointer
+    pointerInput_.Reset();  // no button stays held down behind a released pointer
     SDL_SetWindowTitle(window_, on ? kTitleCaptured : kTitleFree);
   }
 
@@ -377,6 +386,7 @@ class SdlBackend final : public Backend {
   Uint64 pressAt_ = 0;
   bool captured_ = false, dirty_ = true;
   int buttons_ = 0;
+  PointerInput pointerInput_;
   unsigned fastPolls_ = 0;
   double restX_ = 0, restY_ = 0;
   std::uint64_t shownGeneration_ = ~0ull;
