@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
@@ -38,6 +39,9 @@ constexpr int kPollWaitMs = 2;               // the pause of one paced poll
 constexpr int kIdlePollWaitMs = 5;           // ... once nothing has happened for a while
 constexpr Uint64 kIdleAfterMs = 1000;
 constexpr auto kImageCopy = std::chrono::microseconds(2000);
+// Copies that follow one another within this much of their schedule keep to it.
+constexpr auto kCopyCatchUp = std::chrono::milliseconds(25);
+using Clock = std::chrono::steady_clock;
 
 std::atomic<std::uint64_t> g_framesPresented{0};
 
@@ -157,30 +161,43 @@ class SdlBackend final : public Backend {
   void PacedPoll() {
     const Uint64 now = SDL_GetTicks64();
     lastPump_ = now;
-    // An event ends the wait at once, so a longer wait when idle costs no input latency.
-    const int wait = now - lastEvent_ < kIdleAfterMs ? kPollWaitMs : kIdlePollWaitMs;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait)) {
-      Handle(event);
+    if (std::exchange(waited_, false)) {
+      // A loop that waits with Delay is paced by it: a poll after the wait takes the events
+      // without waiting again, so that the loop keeps the length its delays give.
       TakeEvents();
+    } else {
+      // An event ends the wait at once, so a longer wait when idle costs no input latency.
+      const int wait = now - lastEvent_ < kIdleAfterMs ? kPollWaitMs : kIdlePollWaitMs;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, wait)) {
+        Handle(event);
+        TakeEvents();
+      }
     }
     PresentIfDue(SDL_GetTicks64(), kFrameMs);
   }
 
+  // Waits to the microsecond: the title's 319 pauses add up to the length they give.
   void Wait(unsigned ms) override {
-    const Uint64 deadline = SDL_GetTicks64() + ms;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     if (!window_) {  // still waits, in slices, so that SIGTERM cuts the wait short
-      for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending();
-           now = SDL_GetTicks64()) {
+      for (auto now = Clock::now(); now < deadline && !QuitPending(); now = Clock::now())
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::min<Uint64>(10, deadline - now)));
-      }
+            std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
       return;
     }
-    for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending(); now = SDL_GetTicks64()) {
-      Uint64 timeout = deadline - now;
+    for (auto now = Clock::now(); now < deadline && !QuitPending(); now = Clock::now()) {
+      // Whole milliseconds in the event wait, which never ends late by more than its own
+      // rounding; the last fraction in a sleep.
+      Uint64 timeout = static_cast<Uint64>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+      if (timeout == 0) {
+        std::this_thread::sleep_until(deadline);
+        break;
+      }
+      const Uint64 ticks = SDL_GetTicks64();
       if (Changed())
-        timeout = std::min(timeout, std::max<Uint64>(1, lastPresent_ + kFrameMs - now));
+        timeout = std::min(timeout, std::max<Uint64>(1, lastPresent_ + kFrameMs - ticks));
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout))) {
         Handle(event);
@@ -189,18 +206,22 @@ class SdlBackend final : public Backend {
       PresentIfDue(SDL_GetTicks64(), kFrameMs);
     }
     PresentIfDue(SDL_GetTicks64(), kFrameMs);
+    waited_ = true;
   }
 
   std::uint64_t Now() override { return SDL_GetTicks64() - start_; }
 
   // An image copy keeps the period pace: the title's star is seen to fly.
+  // The copies keep to a schedule of their own: a copy that a present made late is made up
+  // for by the next ones, so that the star's flight takes as long as its copies give.
   void ImageCopied() override {
-    const auto deadline = std::chrono::steady_clock::now() + kImageCopy;
+    const auto now = Clock::now();
+    copyDue_ = (now < copyDue_ + kCopyCatchUp ? copyDue_ : now) + kImageCopy;
     if (window_) {
       TakeEvents();
       PresentIfDue(SDL_GetTicks64(), kFrameMs);
     }
-    if (!QuitPending()) std::this_thread::sleep_until(deadline);
+    if (!QuitPending()) std::this_thread::sleep_until(copyDue_);
   }
 
  private:
@@ -385,6 +406,8 @@ class SdlBackend final : public Backend {
                                : nullptr;
   Uint64 pressAt_ = 0;
   bool captured_ = false, dirty_ = true;
+  bool waited_ = false;          // a Delay passed since the last poll
+  Clock::time_point copyDue_{};  // when the last image copy's pace ends
   int buttons_ = 0;
   PointerInput pointerInput_;
   unsigned fastPolls_ = 0;
