@@ -5,6 +5,7 @@
 // display: run it under Xvfb (xvfb-run -a bench/bench_window) or on a desktop.
 //   bench_window [ROUNDS]     (default 5)
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <atomic>
@@ -90,20 +91,34 @@ void PrepareScreen() {
   ZobrazKurzor();
 }
 
+// The processor time of the calling thread, in seconds.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct Times {
+  double wall = 0, cpu = 0;  // elapsed, and the searching thread's own processor time
+};
+
 // One search with the panel open, under fast polling, as SearchForEnd runs it.
-double SolveWithPanel(const WorkingBoard& p) {
+Times SolveWithPanel(const WorkingBoard& p) {
   solver::Options single;  // one thread, so that the times compare
   single.helpers = 0;
   SolverPanel panel;
   panel.TellResultsInit();
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = ThreadSeconds();
   {
     platform::FastPolling fast;
     solver::NajdiReseni(p, panel, single);
   }
-  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  Times t;
+  t.cpu = ThreadSeconds() - c0;
+  t.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   panel.TellResultsDestruct();
-  return s;
+  return t;
 }
 
 }  // namespace
@@ -111,7 +126,7 @@ double SolveWithPanel(const WorkingBoard& p) {
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const WorkingBoard p = Start();
-  std::vector<double> headless, window;
+  std::vector<double> headless, window, headlessCpu, windowCpu;
   std::uint64_t frames = 0;
   double windowSeconds = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -121,7 +136,9 @@ int main(int argc, char** argv) {
     Integer gd = 0, gm = 0;
     InitGraph(gd, gm, ".\\");
     PrepareScreen();
-    headless.push_back(SolveWithPanel(p));
+    const Times h = SolveWithPanel(p);
+    headless.push_back(h.wall);
+    headlessCpu.push_back(h.cpu);
 
     ResetGlobals();
     ResetMenuState();
@@ -138,23 +155,36 @@ int main(int argc, char** argv) {
     {
       Hand hand;
       const std::uint64_t f0 = platform::WindowFramesPresented();
-      window.push_back(SolveWithPanel(p));
+      const Times w = SolveWithPanel(p);
+      window.push_back(w.wall);
+      windowCpu.push_back(w.cpu);
       frames += platform::WindowFramesPresented() - f0;
       windowSeconds += window.back();
     }
     platform::CurrentBackend().Close();
-    std::printf("round %d: headless %.3f s, window %.3f s\n", round + 1, headless.back(),
-                window.back());
+    std::printf("round %d: headless %.3f s (processor %.3f s), window %.3f s (%.3f s)\n", round + 1,
+                headless.back(), headlessCpu.back(), window.back(), windowCpu.back());
     std::fflush(stdout);
   }
-  std::sort(headless.begin(), headless.end());
-  std::sort(window.begin(), window.end());
-  const double h = headless[headless.size() / 2], w = window[window.size() / 2];
-  std::printf(
-      "std37 hole 4,2, one thread, %d rounds (medians): headless %.3f s, window %.3f s "
-      "(%+.1f %%); best %.3f s and %.3f s (%+.1f %%); %.1f frames a second presented\n",
-      rounds, h, w, 100.0 * (w - h) / h, headless.front(), window.front(),
-      100.0 * (window.front() - headless.front()) / headless.front(),
-      static_cast<double>(frames) / windowSeconds);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  auto line = [](const char* what, double h, double w) {
+    std::printf("  %-34s headless %.3f s, window %.3f s (%+.1f %%)\n", what, h, w,
+                100.0 * (w - h) / h);
+  };
+  std::printf("std37 hole 4,2, one thread, %d rounds; %.1f frames a second presented:\n", rounds,
+              static_cast<double>(frames) / windowSeconds);
+  line("elapsed, median", median(headless), median(window));
+  line("elapsed, best", best(headless), best(window));
+  line("search thread's processor, median", median(headlessCpu), median(windowCpu));
+  line("search thread's processor, best", best(headlessCpu), best(windowCpu));
+  // Each round's own ratio, which the load of the machine changes less than the times.
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < window.size(); ++i) ratios.push_back(window[i] / headless[i]);
+  std::printf("  %-34s %+.1f %%\n", "elapsed, median of rounds' ratios",
+              100.0 * (median(ratios) - 1.0));
   return 0;
 }

@@ -6,6 +6,15 @@
 // Pacing: a poll of a waiting screen loop sleeps in the event wait for about a millisecond,
 // so such a loop costs next to nothing; under FastPolling a poll only looks at the clock and
 // takes window events every few milliseconds, and never sleeps.
+//
+// While the solver runs (FastPolling) a thread of its own presents the pictures: a present can
+// wait for the display (vsync) or, on a software renderer, take longer than a frame, and the
+// search must not wait with it. The main thread takes each frame (a copy of the picture, the
+// palette and the pointer: microseconds) and goes on taking the window's events; the thread only
+// renders. One thread at a time uses the renderer: the main thread hands it over, with its GL
+// context, at the first fast poll and takes it back at the first poll, wait or window change
+// after; meanwhile the window's size events are held back from the renderer and given to it
+// afterwards.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -13,9 +22,11 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -32,7 +43,6 @@ namespace platform {
 namespace {
 
 constexpr Uint64 kFrameMs = 16;              // presentation at most about 60 times a second
-constexpr Uint64 kFastFrameMs = 100;         // while the solver runs, a present costs it a vsync
 constexpr Uint64 kFastPumpMs = 4;            // window events under FastPolling
 constexpr unsigned kFastPollsPerClock = 32;  // ... whose clock is read every 32nd poll
 constexpr int kPollWaitMs = 2;               // the pause of one paced poll
@@ -125,6 +135,7 @@ class SdlBackend final : public Backend {
   }
 
   void Close() override {
+    StopPresenter();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -141,10 +152,12 @@ class SdlBackend final : public Backend {
       if (!FastPollingOn()) std::this_thread::sleep_for(std::chrono::milliseconds(kPollWaitMs));
       return;
     }
-    if (FastPollingOn())
+    if (FastPollingOn()) {
       FastPoll();
-    else
+    } else {
+      StopPresenter();
       PacedPoll();
+    }
     if (InPointerPoll()) pointerInput_.PointerPolled();
   }
 
@@ -155,7 +168,8 @@ class SdlBackend final : public Backend {
     if (now - lastPump_ < kFastPumpMs) return;
     lastPump_ = now;
     TakeEvents();
-    PresentIfDue(now, kFastFrameMs);
+    if (!presenter_.joinable()) StartPresenter();
+    if (now - lastPresent_ >= kFrameMs && Changed() && Submit()) lastPresent_ = now;
   }
 
   void PacedPoll() {
@@ -179,6 +193,7 @@ class SdlBackend final : public Backend {
 
   // Waits to the microsecond: the title's 319 pauses add up to the length they give.
   void Wait(unsigned ms) override {
+    StopPresenter();
     const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     if (!window_) {  // still waits, in slices, so that SIGTERM cuts the wait short
       for (auto now = Clock::now(); now < deadline && !QuitPending(); now = Clock::now())
@@ -215,6 +230,7 @@ class SdlBackend final : public Backend {
   // The copies keep to a schedule of their own: a copy that a present made late is made up
   // for by the next ones, so that the star's flight takes as long as its copies give.
   void ImageCopied() override {
+    StopPresenter();
     const auto now = Clock::now();
     copyDue_ = (now < copyDue_ + kCopyCatchUp ? copyDue_ : now) + kImageCopy;
     if (window_) {
@@ -296,6 +312,7 @@ class SdlBackend final : public Backend {
 
   void SetCaptured(bool on) {
     if (captured_ == on) return;
+    StopPresenter();
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 || !on) {
       // Without relative mode the motion events still carry relative motion: grab the
       // pointer into the window and hide the desktop's pointer instead.
@@ -338,6 +355,7 @@ class SdlBackend final : public Backend {
   }
 
   void ToggleFullscreen() {
+    StopPresenter();
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
@@ -354,23 +372,35 @@ class SdlBackend final : public Backend {
     Present();
   }
 
-  void Present() {
-    const bool changedPicture = FrameGeneration() != shownGeneration_;
+  // What one present shows.
+  struct Frame {
+    std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kScreenW * kScreenH);
+    std::array<std::uint8_t, 16> palette{};
+    PointerState pointer{};
+  };
+
+  // Takes the frame to present from the device (the main thread's own state).
+  void Take(Frame& f) {
     shownGeneration_ = FrameGeneration();
     shownLook_ = LookOf(Pointer());
     std::memcpy(shownPalette_.data(), PaletteRegisters(), 16);
     dirty_ = false;
+    std::memcpy(f.picture.data(), Framebuffer(), f.picture.size());
+    f.palette = shownPalette_;
+    f.pointer = Pointer();
+  }
 
-    std::memcpy(picture_.data(), Framebuffer(), picture_.size());
-    ComposePointer(picture_.data());
+  // Renders and presents a frame taken before; on the thread that has the renderer.
+  void Show(Frame& f) {
+    ComposePointer(f.pointer, f.picture.data());
     Uint32 lut[16];
-    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(shownPalette_[i] & 0x3F);
+    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(f.palette[i] & 0x3F);
     void* pixels;
     int pitch;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
       for (int y = 0; y < kScreenH; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        const std::uint8_t* src = picture_.data() + y * kScreenW;
+        const std::uint8_t* src = f.picture.data() + y * kScreenW;
         for (int x = 0; x < kScreenW; ++x) row[x] = lut[src[x] & 15];
       }
       SDL_UnlockTexture(texture_);
@@ -383,8 +413,14 @@ class SdlBackend final : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
-    lastPresent_ = SDL_GetTicks64();
     ++g_framesPresented;
+  }
+
+  void Present() {
+    const bool changedPicture = FrameGeneration() != shownGeneration_;
+    Take(frame_);
+    Show(frame_);
+    lastPresent_ = SDL_GetTicks64();
     if (pressAt_ != 0 && changedPicture) {
       // Measurement aid (ZERVINY_LATENCY_LOG=file): from a mouse press to the first
       // presented picture that the program changed after it.
@@ -394,6 +430,77 @@ class SdlBackend final : public Backend {
       std::fflush(latencyLog_);
       pressAt_ = 0;
     }
+  }
+
+  // ---- The presenting thread, while the solver runs. ----
+
+  // Hands the renderer to a thread of its own.
+  void StartPresenter() {
+    // A GL context is current in one thread at a time: the thread makes it its own.
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_SetEventFilter(&HoldSizeEvents, this);
+    presenterStop_ = frameWaiting_ = presenting_ = false;
+    presenter_ = std::thread([this] { PresenterLoop(); });
+  }
+
+  // Takes the renderer back; a frame taken and not shown is presented again later.
+  void StopPresenter() {
+    if (!presenter_.joinable()) return;
+    {
+      std::lock_guard lock(presentMutex_);
+      presenterStop_ = true;
+    }
+    presentCv_.notify_one();
+    presenter_.join();
+    SDL_SetEventFilter(nullptr, nullptr);
+    if (frameWaiting_) dirty_ = true;
+    if (sizeHeld_.exchange(false)) {
+      // The renderer learns the window's size now (its event watch takes this event).
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+      e.window.windowID = SDL_GetWindowID(window_);
+      SDL_GetWindowSize(window_, &e.window.data1, &e.window.data2);
+      SDL_PushEvent(&e);
+      dirty_ = true;
+    }
+  }
+
+  // Gives the thread the frame to present; false while it is still busy with the last one.
+  bool Submit() {
+    std::lock_guard lock(presentMutex_);
+    if (presenting_ || frameWaiting_) return false;
+    Take(presenterFrame_);
+    frameWaiting_ = true;
+    presentCv_.notify_one();
+    return true;
+  }
+
+  void PresenterLoop() {
+    std::unique_lock lock(presentMutex_);
+    for (;;) {
+      presentCv_.wait(lock, [this] { return presenterStop_ || frameWaiting_; });
+      if (presenterStop_) break;
+      frameWaiting_ = false;
+      presenting_ = true;
+      lock.unlock();
+      Show(presenterFrame_);
+      lock.lock();
+      presenting_ = false;
+    }
+    lock.unlock();
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(window_, nullptr);
+  }
+
+  // The event filter while the thread presents: a change of the window's size would reach the
+  // renderer (its event watch) on the main thread; it is held back until the renderer is back.
+  static int SDLCALL HoldSizeEvents(void* self, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                       e->window.event == SDL_WINDOWEVENT_RESIZED)) {
+      static_cast<SdlBackend*>(self)->sizeHeld_ = true;
+      return 0;
+    }
+    return 1;
   }
 
   SDL_Window* window_ = nullptr;
@@ -415,7 +522,15 @@ class SdlBackend final : public Backend {
   std::uint64_t shownGeneration_ = ~0ull;
   PointerLook shownLook_{};
   std::array<std::uint8_t, 16> shownPalette_{};
-  std::vector<std::uint8_t> picture_ = std::vector<std::uint8_t>(kScreenW * kScreenH);
+  Frame frame_;  // the main thread's
+
+  std::thread presenter_;
+  std::mutex presentMutex_;
+  std::condition_variable presentCv_;
+  // Under presentMutex_: the thread is to end, a frame waits for it, it is presenting one.
+  bool presenterStop_ = false, frameWaiting_ = false, presenting_ = false;
+  Frame presenterFrame_;               // the thread's, while frameWaiting_ or presenting_
+  std::atomic<bool> sizeHeld_{false};  // a size event was held back from the renderer
 };
 
 }  // namespace
