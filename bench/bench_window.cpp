@@ -121,12 +121,30 @@ Times SolveWithPanel(const WorkingBoard& p) {
   return t;
 }
 
+// The cancel test alone, as fast as it goes for a while, with the panel open: how many polls
+// a second. The window does fewer in the time its own work (events, frames) takes.
+double PollsPerSecond(double seconds) {
+  SolverPanel panel;
+  panel.TellResultsInit();
+  platform::FastPolling fast;
+  bool q = false;
+  std::uint64_t polls = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  double took = 0;
+  do {
+    for (int i = 0; i < 10000; ++i) panel.TestToQuit(q);
+    polls += 10000;
+    took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  } while (took < seconds);
+  return static_cast<double>(polls) / took;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const WorkingBoard p = Start();
-  std::vector<double> headless, window, headlessCpu, windowCpu;
+  std::vector<double> headless, window, headlessCpu, windowCpu, headlessPolls, windowPolls;
   std::uint64_t frames = 0;
   double windowSeconds = 0;
   for (int round = 0; round < rounds; ++round) {
@@ -136,6 +154,7 @@ int main(int argc, char** argv) {
     Integer gd = 0, gm = 0;
     InitGraph(gd, gm, ".\\");
     PrepareScreen();
+    headlessPolls.push_back(PollsPerSecond(2.0));
     const Times h = SolveWithPanel(p);
     headless.push_back(h.wall);
     headlessCpu.push_back(h.cpu);
@@ -154,6 +173,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 50; ++i) ZjistiKurzor(b, x, y);  // the window takes the capture
     {
       Hand hand;
+      windowPolls.push_back(PollsPerSecond(2.0));
       const std::uint64_t f0 = platform::WindowFramesPresented();
       const Times w = SolveWithPanel(p);
       window.push_back(w.wall);
@@ -186,5 +206,13 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < window.size(); ++i) ratios.push_back(window[i] / headless[i]);
   std::printf("  %-34s %+.1f %%\n", "elapsed, median of rounds' ratios",
               100.0 * (median(ratios) - 1.0));
+  // The steadiest figure: the share of the searching thread's time that the window's own work
+  // takes, from the cancel test's rate alone (2 s each, headless and in the window).
+  std::vector<double> shares;
+  for (std::size_t i = 0; i < windowPolls.size(); ++i)
+    shares.push_back(1.0 - windowPolls[i] / headlessPolls[i]);
+  std::printf("  %-34s %.2f %% (cancel tests a second: headless %.3g, window %.3g)\n",
+              "window's share of the thread, median", 100.0 * median(shares), median(headlessPolls),
+              median(windowPolls));
   return 0;
 }
