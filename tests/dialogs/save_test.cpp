@@ -67,37 +67,44 @@ TEST_F(SaveDialogTest, TypedNameIsCapitalisedCutAtEightAndWritten) {
   EXPECT_EQ(platform::Pointer().minY, 43);
 }
 
-// A letter that would run past the field is refused, as the ninth is: a name of wide letters
-// stops at seven.
+// A letter that would run past the field is refused, as the ninth is. In font 8 a name of
+// eight of the widest letters ends at x 400, the field's last column, so each is taken.
 TEST_F(SaveDialogTest, TypedNameStaysInsideItsField) {
-  G().AktualniNazevPole = "";
-  bool inside = false;
-  Script s;
-  s.Keys("wwwwwwwww").Wait(20).Call([&] { inside = NothingRightOfTheField(); }).Key(13);
-  ASSERT_TRUE(Save(false, s));
-  EXPECT_TRUE(inside);
-  EXPECT_TRUE(Exists("WWWWWWW.pol"));
-  EXPECT_EQ(G().AktualniNazevPole, "WWWWWWW");
+  for (const char* letters : {"wwwwwwwww", "mmmmmmmmm", "hhhhhhhhh"}) {
+    SCOPED_TRACE(letters);
+    G().AktualniNazevPole = "";
+    bool inside = false;
+    Script s;
+    s.Keys(letters).Wait(20).Call([&] { inside = NothingRightOfTheField(); }).Key(13);
+    ASSERT_TRUE(Save(false, s));
+    const std::string name(8, static_cast<char>(std::toupper(letters[0])));
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(Exists(name + ".pol"));
+    EXPECT_EQ(G().AktualniNazevPole, name);
+  }
 }
 
-// A name that runs past the field already when the dialog opens (a file named so outside the
-// game, loaded) is erased whole by the next key.
+// Backspace erases the whole name field: nothing of the longer name is left behind, even of
+// the widest one.
 TEST_F(SaveDialogTest, BackspaceErasesTheWholeName) {
-  G().AktualniNazevPole = "WWWWWWWW";
-  bool pastBefore = false, insideAfter = false;
-  std::vector<std::uint8_t> field, fresh;
-  Script s;
-  s.Wait(20).Call([&] { pastBefore = !NothingRightOfTheField(); }).Key(8).Wait(20).Call([&] {
-    insideAfter = NothingRightOfTheField();
-    field = Field();
-  });
-  EXPECT_FALSE(Save(false, s));
-  EXPECT_TRUE(pastBefore);  // the case this covers
-  EXPECT_TRUE(insideAfter);
-  // The field holds what a dialog opened on the shorter name shows.
-  G().AktualniNazevPole = "WWWWWWW";
-  EXPECT_FALSE(Save(false, Script().Wait(20).Call([&] { fresh = Field(); })));
-  EXPECT_EQ(field, fresh);
+  for (const char* name : {"WWWWWWWW", "MMMMMMMM"}) {
+    SCOPED_TRACE(name);
+    G().AktualniNazevPole = name;
+    bool insideBefore = false, insideAfter = false;
+    std::vector<std::uint8_t> field, fresh;
+    Script s;
+    s.Wait(20).Call([&] { insideBefore = NothingRightOfTheField(); }).Key(8).Wait(20).Call([&] {
+      insideAfter = NothingRightOfTheField();
+      field = Field();
+    });
+    EXPECT_FALSE(Save(false, s));
+    EXPECT_TRUE(insideBefore);
+    EXPECT_TRUE(insideAfter);
+    // The field holds what a dialog opened on the shorter name shows.
+    G().AktualniNazevPole = std::string(name).substr(0, 7);
+    EXPECT_FALSE(Save(false, Script().Wait(20).Call([&] { fresh = Field(); })));
+    EXPECT_EQ(field, fresh);
+  }
 }
 
 TEST_F(SaveDialogTest, GameSaveKeepsTheOfferedGameName) {
