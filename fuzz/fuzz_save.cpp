@@ -14,9 +14,11 @@
 // size and knob, and for a game its position and the records up to it.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/formats.h"
+#include "formats/parse.h"
 #include "harness.h"
 #include "movelog/log.h"
 #include "shell/globals.h"
@@ -62,11 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string name(in.Next() % 13, ' ');
   for (char& c : name) c = static_cast<char>(in.Next());
 
+  // A board as the game can have one: its sizes, cell size and knob within the ranges the
+  // editor keeps (a file outside them is refused as damaged, which fuzz_files covers).
+  constexpr int kSides = kMaxSide - kMinSide + 1;
   const Byte size2 = in.Next();
-  g.PoleSirka = static_cast<Byte>(1 + size2 % 15);
-  g.PoleVyska = static_cast<Byte>(1 + size2 / 15 % 15);
-  g.Velikost = in.Next();
-  g.MysCit.x1 = static_cast<Integer>(in.Next() | in.Next() << 8);
+  g.PoleSirka = static_cast<Byte>(kMinSide + size2 % kSides);
+  g.PoleVyska = static_cast<Byte>(kMinSide + size2 / kSides % kSides);
+  g.Velikost = static_cast<Byte>(kMinCellSize + in.Next() % (kMaxCellSize - kMinCellSize + 1));
+  g.MysCit.x1 = static_cast<Integer>(kMinKnob + in.Next() % (kMaxKnob - kMinKnob + 1));
   g.MysCit.x2 = static_cast<Integer>(g.MysCit.x1 + 20);
   NewPole();
   const int cells = static_cast<int>(g.Pole->cells.size());
@@ -74,9 +79,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CreateLog();
   std::vector<Integer> records;
   if (game) {
+    // The starting hole, then moves of the jump's shape (two cells along a row or a column
+    // on the board), as the game records them; their cells' codes are whatever they are.
     const int moves = in.Next() % cells, history = in.Next() % 4;
-    for (int i = 0; i < 2 * moves + 1 + history; ++i)
-      records.push_back(static_cast<Integer>(1 + in.Next() % cells));
+    const int w = g.PoleSirka, h = g.PoleVyska;
+    std::vector<std::pair<Integer, Integer>> jumps;  // every pair two apart on a line
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const auto at = [w](int cx, int cy) { return static_cast<Integer>(1 + cy * w + cx); };
+        if (x + 2 < w)
+          jumps.insert(jumps.end(), {{at(x, y), at(x + 2, y)}, {at(x + 2, y), at(x, y)}});
+        if (y + 2 < h)
+          jumps.insert(jumps.end(), {{at(x, y), at(x, y + 2)}, {at(x, y + 2), at(x, y)}});
+      }
+    records.push_back(static_cast<Integer>(1 + in.Next() % cells));
+    for (int i = 0; i < moves + (history + 1) / 2; ++i) {
+      const auto [from, to] = jumps[(in.Next() | in.Next() << 8) % jumps.size()];
+      records.push_back(from);
+      records.push_back(to);
+    }
+    records.resize(static_cast<std::size_t>(2 * moves + 1 + history));
     WriteRecords(records);
     g.PoziceZaznam = static_cast<Integer>(2 * moves + 1);
     g.HraPoprve = false;

@@ -1,6 +1,6 @@
 // Feeds each input to the start of the program as the standard board file "Standart.pol".
 // CtiStandart either takes the board the file holds, when the board reader accepts it, or
-// starts with the built-in board and leaves the damaged file as it was; it never ends the
+// starts with the built-in board and writes the damaged file anew with it; it never ends the
 // program. The built-in board is the one CtiStandart makes in a directory without the file.
 #include <cstdint>
 #include <optional>
@@ -71,8 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(!G().FHra.IsOpen());
   const std::optional<BoardImage> parsed = ParseBoardFile(bytes).value;
   Check(Loaded() == (parsed ? *parsed : builtIn.board));
-  // The file is read, never rewritten, and nothing else is left in the directory.
-  Check(fuzz::ReadFile(kStandard) == std::vector<Byte>(bytes.begin(), bytes.end()));
+  // A good file is only read; a damaged one is made anew as the built-in board's. Nothing
+  // else is left in the directory.
+  Check(fuzz::ReadFile(kStandard) ==
+        (parsed ? std::vector<Byte>(bytes.begin(), bytes.end()) : builtIn.file));
   Check(fuzz::Listing() == std::vector<std::string>{kStandard});
   return 0;
 }

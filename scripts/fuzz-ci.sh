@@ -23,15 +23,19 @@ fixed=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then fixed=(setarch "$(uname -m)" -R); fi
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 failed=0
+# The move log's inputs each draw the replay screen, a few milliseconds apiece: a quarter of
+# the runs keeps its share of the time like the others'.
+runs_of() { if [ "$1" = fuzz_movelog ]; then echo $((RUNS / 4)); else echo "$RUNS"; fi; }
 for t in $TARGETS; do
+  runs=$(runs_of "$t")
   found="$BUILD/ci-corpus/$t"
   rm -rf "$found"
   mkdir -p "$found"
   log="$BUILD/$t-ci.log"
-  if "${fixed[@]}" "$BUILD/fuzz/$t" -seed=1 -runs="$RUNS" -reload=0 -detect_leaks=0 \
+  if "${fixed[@]}" "$BUILD/fuzz/$t" -seed=1 -runs="$runs" -reload=0 -detect_leaks=0 \
     -print_final_stats=1 -artifact_prefix="$BUILD/$t-" "$found" "$top/fuzz/corpus/$t" \
     >"$log" 2>&1; then
-    echo "$t: $RUNS inputs run without a fault (ASan, UBSan), seed 1"
+    echo "$t: $runs inputs run without a fault (ASan, UBSan), seed 1"
   else
     grep -E "ERROR|Assertion|runtime error|#[0-9]+ .* in .*(src|fuzz|tools)/" "$log" | head -n 12
     echo "$t: FAILED, see $log and the crash input $BUILD/$t-crash-*"
