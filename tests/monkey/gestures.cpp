@@ -21,7 +21,12 @@ namespace {
 // more than the load dialog shows at once, so that its list scrolls.
 const char* const kNames[] = {"A",    "B",  "HRA1",     "HRA2",     "POLE", "X7",
                               "TEST", "ZZ", "STANDART", "ABCDEFGH", "Q",    "KRIZ"};
-// Characters a player might type into a name that the file system may refuse.
+// Names a player might type that the file system may refuse or read otherwise: paths that
+// climb out of the folder or start at the root, wildcards, dots, spaces, device names.
+const char* const kOddNames[] = {"../X", "../../Y", "/Z", "..\\W", "*",   "?",
+                                 "A.B",  ".",       "..", "A B",   "CON", "X/",
+                                 "\\",   ":",       "~",  "-1",    "A*B", "ZAZNAM"};
+// Characters typed at random into a name.
 const char kOddChars[] = "./\\*?: ~-_.0123456789\"<>|";
 
 class Builder {
@@ -496,14 +501,21 @@ void PlanSave(Builder& b) {
       b.ClickIn(390, 260, 490, 290);
     }
   } else if (w < 76) {
-    for (int i = b.r().Int(1, 10); i > 0; --i) {
-      if (b.r().Chance(50)) {
-        b.Key(kOddChars[b.r().Int(0, static_cast<int>(sizeof kOddChars) - 2)]);
-      } else {
-        b.Letter(static_cast<char>('A' + b.r().Int(0, 25)));
+    for (int i = b.r().Int(0, 9); i > 0; --i) b.Key(8, b.r().Int(1, 2));
+    if (b.r().Chance(85)) {
+      for (const char* c = kOddNames[b.r().Int(0, 17)]; *c != '\0'; ++c) b.Key(*c);
+    } else {
+      // Anything at all: most of it gives a name of its own, so it is rare, or the folder
+      // would fill up.
+      for (int i = b.r().Int(1, 10); i > 0; --i) {
+        if (b.r().Chance(50)) {
+          b.Key(kOddChars[b.r().Int(0, static_cast<int>(sizeof kOddChars) - 2)]);
+        } else {
+          b.Letter(static_cast<char>('A' + b.r().Int(0, 25)));
+        }
       }
     }
-    if (b.r().Chance(60)) Confirm(b);
+    if (b.r().Chance(70)) Confirm(b);
   } else if (w < 82) {
     if (b.r().Chance(50)) {
       b.Key(8);

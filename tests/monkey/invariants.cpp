@@ -85,6 +85,8 @@ std::vector<Byte> ReadAll(const std::string& name) {
   return out;
 }
 
+constexpr const char* kLogName = "zaznam.dat";
+
 bool IsPalette7Changed() {
   return platform::PaletteRegisters()[7] == 55;
 }
@@ -231,12 +233,12 @@ std::string Checker::AfterEvent(Screen previous, Screen now) {
 }
 
 std::string Checker::CheckFolder(Screen previous) {
-  // Names are written in the save dialog: after its events, and now and then, everywhere a
-  // name could reach; after every event, beside the folder.
-  const bool saving =
-      previous == Screen::kSave || previous == Screen::kOverwrite || previous == Screen::kMessage;
-  if (std::string e = saving || ++checks_ % 1024 == 0 ? OutsideFolder() : BesideFolder();
-      !e.empty())
+  // Files are written by the events of the save dialog and its overwrite question: after
+  // those, and now and then, everywhere a name could reach; after every event, beside the
+  // folder.
+  const bool saving = previous == Screen::kSave || previous == Screen::kOverwrite;
+  ++checks_;
+  if (std::string e = saving || checks_ % 1024 == 0 ? OutsideFolder() : BesideFolder(); !e.empty())
     return e;
   Globals& g = G();
   // The state as it is now, for the files saved since the last check.
@@ -249,25 +251,45 @@ std::string Checker::CheckFolder(Screen previous) {
     now_.cells = g.Pole->cells;
     now_.position = g.PoziceZaznam;
   }
-  logExists_ = false;
+  // The move log, straight from the disk.
   log_.clear();
+  const int fd = ::open(kLogName, O_RDONLY);
+  logExists_ = fd >= 0;
+  if (logExists_) {
+    std::vector<Byte> bytes;
+    Byte buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    ::close(fd);
+    if (bytes.size() % 2 != 0) return Str("the move log has ", bytes.size(), " bytes");
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+      log_.push_back(static_cast<Integer>(bytes[i] | (bytes[i + 1] << 8)));
+  }
+  now_.records = log_;
+  const bool menuRunning = IsPalette7Changed();
+  if (menuRunning && !logExists_) return "the move log zaznam.dat is missing";
+  if (!menuRunning && logExists_) return "a move log zaznam.dat exists before the menu has started";
+  if (menuRunning && !g.Zaznam.IsOpen()) return "the move log is not open";
+
+  // The folder's entries: listed when its time of change has moved, and also where files
+  // are written (the save dialog; the standard board and the log at the start), since two
+  // changes within one tick of the file system's clock leave the same time.
+  struct stat dir;
+  if (::stat(".", &dir) != 0) return "the game's folder is gone";
+  const bool moved =
+      dir.st_mtim.tv_sec != folderTime_.tv_sec || dir.st_mtim.tv_nsec != folderTime_.tv_nsec;
+  if (!moved && !saving && previous != Screen::kTitle && checks_ % 64 != 0) return "";
+  folderTime_ = dir.st_mtim;
   std::vector<std::pair<std::string, bool>> changed;
   std::vector<std::string> present;
   for (const Entry& e : List(".")) {
     const std::string lower = Lower(e.name);
     if (!e.regular) return Str("not a plain file in the game's folder: ", e.name);
-    if (lower == "zaznam.dat") {
-      logExists_ = true;
-      const std::vector<Byte> bytes = ReadAll(e.name);
-      if (bytes.size() % 2 != 0) return Str("the move log has ", bytes.size(), " bytes");
-      for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        log_.push_back(static_cast<Integer>(bytes[i] | (bytes[i + 1] << 8)));
-      continue;
-    }
+    if (lower == kLogName) continue;
     if (!IsGameFile(lower)) return Str("an unexpected file in the game's folder: ", e.name);
     present.push_back(e.name);
-    // Files are written in the save dialog only (a save replaces the file, so a new one has a
-    // new inode); there, and now and then, each is asked for its size and time as well.
+    // A save replaces the file, so a file saved has a new inode; where files are written, and
+    // now and then, each is asked for its size and time as well.
     const auto it = files_.find(e.name);
     if (it != files_.end() && it->second.ino == e.ino && !saving && checks_ % 64 != 0) continue;
     struct stat st;
@@ -280,14 +302,14 @@ std::string Checker::CheckFolder(Screen previous) {
       changed.emplace_back(e.name, EndsWith(lower, ".hra"));
     }
   }
-  for (const auto& [name, seen] : files_)
-    if (std::find(present.begin(), present.end(), name) == present.end())
-      return Str("the saved file ", name, " disappeared");
-  now_.records = log_;
-  const bool menuRunning = IsPalette7Changed();
-  if (menuRunning && !logExists_) return "the move log zaznam.dat is missing";
-  if (!menuRunning && logExists_) return "a move log zaznam.dat exists before the menu has started";
-  if (menuRunning && !g.Zaznam.IsOpen()) return "the move log is not open";
+  // Both in the order of names: the files known are all still there.
+  if (files_.size() != present.size()) {
+    auto it = present.begin();
+    for (const auto& [name, seen] : files_) {
+      if (it == present.end() || *it != name) return Str("the saved file ", name, " disappeared");
+      ++it;
+    }
+  }
   for (const auto& [name, game] : changed) {
     if (std::string e = CheckSaved(name, ReadAll(name), game); !e.empty()) return e;
     // The standard board that the first start writes is no save.

@@ -2,8 +2,9 @@
 //   zerviny_monkey [--seed N] [--events N] [--require-all-screens] [--trace-from N]
 //                  [--snap-after N] [--screens-to DIR] [--hang-seconds N]
 //                  [--sabotage board|log|outside|file N]
-// Sessions of RunProgram follow each other in one fresh scratch folder until the events are
-// used; after every event the invariants of invariants.cpp are checked. A broken invariant,
+// Sessions of RunProgram follow each other in a fresh scratch folder (emptied again every
+// hundred sessions) until the events are used; after every event the invariants of
+// invariants.cpp are checked. A broken invariant,
 // a fatal end of the program, a crash or a hang is reported with the seed and the event, and
 // the same seed and event count replay it exactly (add --trace-from to see the events that
 // led there, --snap-after for the picture after one of them). --screens-to writes the
@@ -37,6 +38,8 @@ namespace {
 using monkey::Screen;
 
 std::uint64_t g_seed = 0;
+// Sessions that share one folder: the saved files of one are the loads of the next.
+constexpr std::uint64_t kFreshEvery = 100;
 
 void OnCrash(int sig) {
   char head[96];
@@ -131,6 +134,11 @@ int main(int argc, char** argv) {
   std::string failure;
   int quitRequests = 0;
   while (!m.Done() && failure.empty()) {
+    // A long run starts afresh now and then, so that the folder does not fill up for good.
+    if (sessions > 0 && sessions % kFreshEvery == 0) {
+      for (const auto& e : std::filesystem::directory_iterator(work)) std::filesystem::remove(e);
+      checker.ForgetFiles();
+    }
     ResetGlobals();
     ResetMenuState();
     platform::CaptureConsole();
@@ -191,7 +199,12 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(options.seed),
                 static_cast<unsigned long long>(m.events()),
                 static_cast<unsigned long long>(m.events() > 50 ? m.events() - 50 : 0));
-    std::printf("picture: %s; the folder is kept: %s\n", (home / picture).c_str(), work.c_str());
+    if (options.sabotage.empty()) {
+      std::printf("picture: %s; the folder is kept: %s\n", (home / picture).c_str(), work.c_str());
+    } else {
+      std::filesystem::remove_all(root);  // a fault made on purpose
+      std::filesystem::remove(home / picture);
+    }
     return 1;
   }
   std::filesystem::remove_all(root);

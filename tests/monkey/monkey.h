@@ -101,6 +101,11 @@ class Checker {
   void Begin(const std::filesystem::path& root, const std::filesystem::path& work,
              const std::filesystem::path& home);
   void BeginSession();
+  // The folder was emptied.
+  void ForgetFiles() {
+    files_.clear();
+    folderTime_ = {};
+  }
   std::string AfterEvent(Screen previous, Screen now);
   // The session is over: RunProgram returned code (returned false: the script ran out).
   std::string AtSessionEnd(bool returned, int code);
@@ -126,6 +131,7 @@ class Checker {
   std::filesystem::path root_, work_, home_;
   std::string way_[3];  // root, root/d1, root/d1/d2
   struct timespec wayTimes_[3] = {};
+  struct timespec folderTime_ = {};
   std::vector<std::string> outsideBefore_;
   std::map<std::string, Seen> files_;  // the saved files, by name as on disk
   std::vector<Integer> log_;
