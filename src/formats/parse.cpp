@@ -9,7 +9,7 @@
 
 static_assert(kMaxSide == PoleMax && kMinCellSize == MinRozmer && kMaxCellSize == MaxRozmer);
 static_assert(kMaxBoardFileSize == 5 + PoleMax * PoleMax);
-static_assert(kMaxGameFileSize == 7 + 2 * (2 * PoleMax * PoleMax - 1) + PoleMax * PoleMax);
+static_assert(kMaxGameFileSize == 7 + 2 * 32767 + PoleMax * PoleMax);
 
 namespace {
 
@@ -88,12 +88,7 @@ Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes) {
   GameImage game;
   const std::size_t boardAt = 2 + 2 * static_cast<std::size_t>(n);
   if (auto error = ParseBoardAt(bytes, boardAt, n, game.board)) return Refused<GameImage>(*error);
-  const int cells = game.board.width * game.board.height;
-  if (n > 2 * cells - 1)
-    return Refused<GameImage>("record count " + std::to_string(n) + " does not fit a " +
-                              Size(game.board.width, game.board.height) + " board (at most " +
-                              std::to_string(2 * cells - 1) + ")");
-  const int w = game.board.width, h = game.board.height;
+  const int w = game.board.width, h = game.board.height, cells = w * h;
   for (int i = 0; i < n; ++i) {
     const Integer r = Decode16(&bytes[2 + 2 * static_cast<std::size_t>(i)]);
     if (!IsCellRecord(r, w, h))

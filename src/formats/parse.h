@@ -32,9 +32,11 @@ constexpr int kMinSide = 3, kMaxSide = 15;
 constexpr int kMinCellSize = 25, kMaxCellSize = 75;
 constexpr int kMinKnob = 148, kMaxKnob = 217;
 
-// The largest well-formed files: a 15 x 15 board, and a game of 2 * 225 - 1 records on it.
+// The largest well-formed files: a 15 x 15 board, and a game of the most records a signed
+// 16-bit count can give on it. A game may hold more moves than its board has holes: the
+// editor's "+-" fills the board again during a game and keeps the move log.
 constexpr int kMaxBoardFileSize = 5 + 15 * 15;
-constexpr int kMaxGameFileSize = 7 + 2 * (2 * 15 * 15 - 1) + 15 * 15;
+constexpr int kMaxGameFileSize = 7 + 2 * 32767 + 15 * 15;
 
 // What a file holds, or, when it is refused, one line in English saying why.
 template <class T>
@@ -47,7 +49,7 @@ struct Parsed {
 // after the 5-byte header, every code 0, 1 or 2, the cell size and the knob within their
 // ranges above.
 Parsed<BoardImage> ParseBoardFile(std::span<const Byte> bytes);
-// A game file: a record count N that is 0 or odd and at most 2 x cells - 1 of its board,
+// A game file: a record count N that is 0 or odd (not limited by the board: see above),
 // N records that fit the board as the move log's records must (a starting hole, then moves;
 // movelog/log.h), then a board as in a board file that runs exactly to the end of the file.
 Parsed<GameImage> ParseGameFile(std::span<const Byte> bytes);

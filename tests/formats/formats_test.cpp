@@ -357,9 +357,9 @@ TEST_F(FormatsTest, DamagedFilesAreRefusedWithNothingChanged) {
       {"game, no moves", true, GameFile({}, b3x3), nullptr},
       {"game, longest", true, GameFile({5, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1}, b3x3),
        nullptr},
-      {"game, too many records", true,
-       GameFile({5, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3}, b3x3),
-       "record count 19 does not fit a 3x3 board (at most 17)"},
+      // "+-" fills the board again during a game and keeps the log: more moves than holes.
+      {"game, more moves than the board has holes", true,
+       GameFile({5, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3, 3, 1, 1, 3}, b3x3), nullptr},
       {"game, N even", true, GameFile({2, 1}, b3x3), "record count 2 is neither 0 nor odd"},
       {"game, N negative", true, GameFile({}, b3x3, -1), "record count -1 is negative"},
       {"game, record 0", true, GameFile({2, 0, 3}, b3x3),

@@ -81,8 +81,11 @@ TEST(ParseFiles, GiveTheFieldsAsStored) {
 // The bounds of the record count and of a record, on the largest board.
 TEST(ParseFiles, GameRecordCountAndRecordsAtTheirBounds) {
   const Case cases[] = {
-      {"longest game", LargestBoardGame(449, 225), nullptr},
-      {"one record too many", LargestBoardGame(451), "record count 451 does not fit a 15x15 board"},
+      {"a game as long as the board allows without refills", LargestBoardGame(449, 225), nullptr},
+      // "+-" fills the board again during a game and keeps the log, so a game may hold more
+      // moves than its board has holes, up to what the signed count gives.
+      {"more moves than holes", LargestBoardGame(451), nullptr},
+      {"the longest game", LargestBoardGame(32767), nullptr},
       {"count 8001h", {0x01, 0x80, 15, 15, 25, 212, 0}, "record count -32767 is negative"},
       {"count 7FFFh in a short file",
        {0xFF, 0x7F, 1, 0, 3, 3, 75, 212, 0},
@@ -92,7 +95,7 @@ TEST(ParseFiles, GameRecordCountAndRecordsAtTheirBounds) {
   };
   for (const Case& c : cases) ExpectParsed(c, true);
   // The game reads no more than this much of a file: the longest good game must fit.
-  EXPECT_EQ(LargestBoardGame(449).size(), std::size_t{kMaxGameFileSize});
+  EXPECT_EQ(LargestBoardGame(32767).size(), std::size_t{kMaxGameFileSize});
 }
 
 // Sizes, cell sizes and knob positions the game cannot reach itself are refused, in a board

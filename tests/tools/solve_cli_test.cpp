@@ -108,7 +108,7 @@ TEST_F(SolveCliTest, GoodFilesAreSolved) {
 }
 
 TEST_F(SolveCliTest, BadFilesEndWithCodeTwoAndOneLine) {
-  Bytes tooLong(1131, 0);
+  Bytes tooLong(kMaxGameFileSize + 1, 0);
   tooLong[0] = 1;
   struct Case {
     const char* what;
@@ -119,8 +119,8 @@ TEST_F(SolveCliTest, BadFilesEndWithCodeTwoAndOneLine) {
   } cases[] = {
       {"even record count", "F.hra", Game3x3({3, 2}, kRowCells), "",
        "F.hra: record count 2 is neither 0 nor odd"},
-      {"too many records", "F.hra", Game3x3(std::vector<Integer>(19, 1), kRowCells), "",
-       "F.hra: record count 19 does not fit a 3x3 board (at most 17)"},
+      {"records not a jump", "F.hra", Game3x3(std::vector<Integer>(19, 1), kRowCells), "",
+       "F.hra: records 1 and 2, 1 to 1, are not a jump over one cell along a row or a column"},
       {"record out of range", "F.hra", Game3x3({10}, kRowCells), "",
        "F.hra: record 0 is 10, not a cell of the board (1..9)"},
       {"truncated game",
@@ -143,7 +143,7 @@ TEST_F(SolveCliTest, BadFilesEndWithCodeTwoAndOneLine) {
       {"hole on no cell", "F.pol", Board3x3({1, 0, 1, 0, 0, 0, 0, 0, 0}), "2,1",
        "hole 2,1 is not a hole of the board"},
       {"longer than any game", "F.hra", tooLong, "",
-       "F.hra: file too long: 1131 bytes, at most 1130"},
+       "F.hra: file too long: 65767 bytes, at most 65766"},
       {"missing", "", {}, "", "cannot open F.hra"},
   };
   for (const Case& c : cases) {
@@ -178,7 +178,7 @@ TEST_F(SolveCliTest, OnlyRegularFilesOfAFittingSizeAreRead) {
          WriteFile("F.hra", {});
          std::filesystem::resize_file("F.hra", std::uintmax_t{1} << 30);
        },
-       "F.hra", "F.hra: file too long: 1073741824 bytes, at most 1130"},
+       "F.hra", "F.hra: file too long: 1073741824 bytes, at most 65766"},
       {"board one byte longer than the largest",
        [] { WriteFile("F.pol", Bytes(kMaxBoardFileSize + 1, 1)); }, "F.pol",
        "F.pol: file too long: 231 bytes, at most 230"},
