@@ -64,8 +64,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       continue;
     }
     const std::size_t equals = arg.find('=');
-    const std::string name = arg.substr(2, equals == std::string::npos ? std::string::npos
-                                                                        : equals - 2);
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     // An exact name, or the one name it begins.
     const OptionName* found = nullptr;
     int matches = 0;

@@ -17,8 +17,7 @@ constexpr int kDefaultAttribute = 0x07;
 // One line of the game's own on the terminal, with the system's reason when there is one.
 void Say(const std::string& text, int err = 0) {
   TextAttr(kDefaultAttribute);
-  ConsoleWrite("ZERVINY: " + text + (err != 0 ? std::string(": ") + std::strerror(err) : ""),
-               true);
+  ConsoleWrite("ZERVINY: " + text + (err != 0 ? std::string(": ") + std::strerror(err) : ""), true);
 }
 
 // What the game says when it cannot make the first file it needs: the standard board when

@@ -43,7 +43,8 @@ const char* Home() {
 int main(int argc, char** argv) {
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (line.action != CommandLine::Action::kPlay) return AnswerCommandLine(line);
-  const std::string folder = line.dir ? *line.dir : DataFolder(std::getenv("XDG_DATA_HOME"), Home());
+  const std::string folder =
+      line.dir ? *line.dir : DataFolder(std::getenv("XDG_DATA_HOME"), Home());
   struct sigaction action {};
   action.sa_handler = OnTerminate;
   sigemptyset(&action.sa_mask);

@@ -5,8 +5,8 @@
 
 #include "entry/folder.h"
 #include "formats/formats.h"
-#include "movelog/log.h"
 #include "menu/menu.h"
+#include "movelog/log.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/graph.h"

@@ -1,10 +1,10 @@
-// The game's folder (the current directory when the machine starts, or the folder opened by
-// name) seen as a period file system: case-insensitive 8.3 names, untyped files with a record size, and a directory
-// search. The folder is the whole file system: names are looked up in it only, links are
-// never followed (a link counts as a file that is not there), and only regular files are
-// read, listed or written. Errors of operations whose result is not tested end the program
-// with a run-time error (RunError): 100 a read that comes short, 101 a write that cannot
-// complete, the system's error number otherwise.
+// The game's folder (the current directory when the machine starts, or a folder opened by
+// its path) seen as a period file system: case-insensitive 8.3 names, untyped files with a
+// record size, and a directory search. The folder is the whole file system: names are looked
+// up in it only, links are never followed (a link counts as a file that is not there), and
+// only regular files are read, listed or written. Errors of operations whose result is not
+// tested end the program with a run-time error (RunError): 100 a read that comes short, 101
+// a write that cannot complete, the system's error number otherwise.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -147,7 +147,8 @@ TEST_F(GameFolder, AFolderThatCannotBeWrittenIsReportedBeforeTheTitle) {
     SCOPED_TRACE(c.withStandard);
     const fs::path folder = dir_ / (c.withStandard ? "with" : "without");
     fs::create_directory(folder);
-    if (c.withStandard) WriteFile((folder / "Standart.pol").string(), std::vector<unsigned char>(54));
+    if (c.withStandard)
+      WriteFile((folder / "Standart.pol").string(), std::vector<unsigned char>(54));
     ::chmod(folder.c_str(), 0555);
     if (::geteuid() == 0 && !SetImmutable(folder.string(), true))
       GTEST_SKIP() << "no folder that refuses files here";
@@ -212,8 +213,8 @@ TEST_F(GameFolder, ALockThatCannotBeTakenIsOneLineWithTheReason) {
     c.make(fs::path(c.folder) / kLockFileName);
     platform::CaptureConsole();
     EXPECT_EQ(Run(c.folder, IntoTheMenu([] {})), 1);
-    EXPECT_EQ(platform::CapturedConsole(), std::string("ZERVINY: slozku ") + c.folder +
-                                               " nelze zamknout: " + c.reason + "\n");
+    EXPECT_EQ(platform::CapturedConsole(),
+              std::string("ZERVINY: slozku ") + c.folder + " nelze zamknout: " + c.reason + "\n");
     EXPECT_EQ(Listing(c.folder), (std::vector<std::string>{kLockFileName}));
   }
   EXPECT_FALSE(fs::exists("target"));

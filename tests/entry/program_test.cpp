@@ -132,16 +132,16 @@ TEST_F(Program, ClosingTheWindowInTheMenuEndsLikeAQuit) {
 // and a save that fails says so and leaves the old file as it was.
 TEST_F(Program, ClosingTheWindowSavesAGameThatHasMovesAsPosledni) {
   // The standard board, the centre taken out and the peg above it jumped into it.
-  const std::vector<unsigned char> oneJump = {
-      3, 0, 25, 0, 11, 0, 25, 0, 7, 7, 40, 212, 0,  //
-      0, 0, 1, 1, 1, 0, 0,                          //
-      0, 1, 1, 2, 1, 1, 0,                          //
-      1, 1, 1, 2, 1, 1, 1,                          //
-      1, 1, 1, 1, 1, 1, 1,                          //
-      1, 1, 1, 1, 1, 1, 1,                          //
-      0, 1, 1, 1, 1, 1, 0,                          //
-      0, 0, 1, 1, 1, 0, 0};
-  const std::vector<unsigned char> earlier = {1, 0, 25, 0, 3, 3, 40, 212, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const std::vector<unsigned char> oneJump = {3, 0, 25, 0, 11, 0, 25, 0, 7, 7, 40, 212, 0,  //
+                                              0, 0, 1,  1, 1,  0, 0,                        //
+                                              0, 1, 1,  2, 1,  1, 0,                        //
+                                              1, 1, 1,  2, 1,  1, 1,                        //
+                                              1, 1, 1,  1, 1,  1, 1,                        //
+                                              1, 1, 1,  1, 1,  1, 1,                        //
+                                              0, 1, 1,  1, 1,  1, 0,                        //
+                                              0, 0, 1,  1, 1,  0, 0};
+  const std::vector<unsigned char> earlier = {1, 0, 25, 0, 3, 3, 40, 212, 0,
+                                              1, 1, 1,  1, 1, 1, 1,  1,   1};
   auto cx = [](int x) { return 10 + (x - 1) * 41 + 20; };
   enum class Then { kQuit, kEditAndQuit, kFailingQuit, kQuitBeforeTheHole };
   struct Case {
@@ -154,7 +154,8 @@ TEST_F(Program, ClosingTheWindowSavesAGameThatHasMovesAsPosledni) {
   const Case cases[] = {
       {"one jump", Then::kQuit, 0, true, ""},
       {"board edited since", Then::kEditAndQuit, 0, false, ""},
-      {"the save fails", Then::kFailingQuit, 1, false, "ZERVINY: hru nelze ulozit do POSLEDNI.hra\n"},
+      {"the save fails", Then::kFailingQuit, 1, false,
+       "ZERVINY: hru nelze ulozit do POSLEDNI.hra\n"},
       {"no moves", Then::kQuitBeforeTheHole, 0, false, ""},
   };
   for (const Case& c : cases) {
@@ -187,7 +188,8 @@ TEST_F(Program, ClosingTheWindowSavesAGameThatHasMovesAsPosledni) {
     EXPECT_EQ(ReadFile("STARA.hra"), earlier);
     EXPECT_FALSE(LogExists());
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(".")) names.push_back(e.path().filename());
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"POSLEDNI.hra", "STARA.hra", "Standart.pol"}));
   }
