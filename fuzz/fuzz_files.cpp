@@ -3,35 +3,23 @@
 // leaves the state as it was; one that is accepted loads exactly what the parser read, gives a
 // consistent board and log, and a board reads back from its own bytes. Nothing is drawn: the
 // loads touch the program state only.
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "formats/formats.h"
 #include "formats/parse.h"
+#include "harness.h"
 #include "movelog/log.h"
-#include "platform/console.h"
 #include "shell/globals.h"
+
+using fuzz::Check;
 
 namespace {
 
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-void WriteInput(const char* name, const std::uint8_t* data, std::size_t size) {
-  std::ofstream f(name, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
 std::vector<unsigned char> LogBytes() {
-  std::ifstream f(kMoveLogName, std::ios::binary);
-  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  return fuzz::ReadFile(kMoveLogName);
 }
 
 struct State {
@@ -53,7 +41,6 @@ State Take() {
 
 // A game in progress on a 3 x 3 board, so that a refused file has something to keep.
 void Start() {
-  ResetGlobals();
   Globals& g = G();
   g.PoleSirka = 3;
   g.PoleVyska = 3;
@@ -95,27 +82,12 @@ void CheckLoaded(const BoardImage& board, const std::vector<Integer>& records) {
 
 }  // namespace
 
-namespace {
-char g_dir[] = "/tmp/zerviny-fuzz-XXXXXX";
-
-void RemoveDirectory() {
-  for (const char* name : {"FUZZ.POL", "FUZZ.HRA", kMoveLogName, kSaveTempName}) ::unlink(name);
-  ::rmdir(g_dir);
-}
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  if (::mkdtemp(g_dir) == nullptr || ::chdir(g_dir) != 0) std::abort();
-  std::atexit(RemoveDirectory);
-  platform::CaptureConsole();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const Byte> bytes(data, size);
   for (bool game : {false, true}) {
+    const fuzz::Input input;
     Start();
-    WriteInput(game ? "FUZZ.HRA" : "FUZZ.POL", data, size);
+    fuzz::WriteFile(game ? "FUZZ.HRA" : "FUZZ.POL", bytes);
     const State before = Take();
     const bool loaded = game ? LoadGame("FUZZ") : LoadBoard("FUZZ");
     if (game) {

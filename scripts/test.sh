@@ -2,7 +2,8 @@
 # Installs what the tests need, checks the formatting, builds everything with warnings as
 # errors and runs every test: the unit and headless screen tests, the real window under Xvfb,
 # the Debian package and its checks, the unit and headless tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short fuzzing run of the readers.
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a fixed fuzzing run of
+# every reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -16,4 +17,5 @@ ctest --preset ci -j2
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan -j2 --exclude-regex '^(window_|game_without_display|package_)'
-bash scripts/fuzz.sh
+# Every reader's fuzz target, from its checked-in seeds with a fixed seed and run count.
+bash scripts/fuzz-ci.sh

@@ -17,6 +17,10 @@ constexpr Integer fx1 = 50, fy1 = 150, fx2 = 590, fy2 = 330;
 constexpr Integer b1x1 = 150, b2x1 = 390, bsize = 100, by1 = 260, by2 = 290;
 constexpr Integer barsizepul = 80;
 constexpr std::size_t NameMax = 8;  // what typing lets the name grow to
+// The name's place: its left end, and the field around it (x 240..400, y 215..245).
+constexpr Integer NameX = 260, NameY = 225;
+constexpr Integer FieldX1 = 320 - barsizepul, FieldY1 = 215, FieldX2 = 320 + barsizepul,
+                  FieldY2 = 245;
 
 // The overwrite question.
 constexpr Integer sx1 = 20, sy1 = 250, sx2 = 620, sy2 = 400;
@@ -99,15 +103,26 @@ class SaveDialog {
   char AskOverwrite();
   void DrawName();
 
+  // True when the name with ch added still ends inside the field.
+  bool Fits(char ch) const;
+
   bool hru_;
   std::string pis_, pripona_;
   std::string Name;
+  Integer drawnRight_ = 0;  // where the name drawn last ends (x of its advance)
   bool Ukonci = false;
   SavedView poi;  // the screen under the window
 };
 
 void SaveDialog::DrawName() {
-  OutTextXY(260, 225, Name);
+  OutTextXY(NameX, NameY, Name);
+  drawnRight_ = static_cast<Integer>(NameX + TextWidth(Name));
+}
+
+// Measured in the name's own style: a message box over the dialog leaves its own.
+bool SaveDialog::Fits(char ch) const {
+  SetTextStyle(ComplexFont, HorizDir, 2);
+  return NameX + TextWidth(Name + ch) <= FieldX2;
 }
 
 // The window with its title, the two buttons and the name field holding the current name.
@@ -124,7 +139,7 @@ void SaveDialog::OpenWindow() {
   OutTextXY(b1x1 + bsize / 2, 270, "OK");
   OutTextXY(b2x1 + bsize / 2, 270, "ZRUSIT");
   SetFillStyle(SolidFill, 9);
-  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  Bar(FieldX1, FieldY1, FieldX2, FieldY2);
   SetTextJustify(LeftText, CenterText);
   const Globals& g = G();
   Name = Cut(hru_ ? g.AktualniNazevHry : g.AktualniNazevPole, NameOfFileMax);
@@ -162,18 +177,25 @@ void SaveDialog::TypeKey() {
       Ukonci = Odpal();
     } else if (ch == BackSpace) {
       if (!Name.empty()) Name.pop_back();
-    } else if (Name.size() < NameMax) {
+    } else if (Name.size() < NameMax && Fits(ch)) {
       // Characters are not checked here: whether the name can be used is up to the
-      // file system, through SouborType.
+      // file system, through SouborType. A letter that would run past the field is refused
+      // as a ninth one is.
       Name += ch;
     }
   }
 }
 
-// The field again after every key, in the fill style in force.
+// The field again after every key, in the fill style in force. A name the dialog opened with
+// may run past the field: what it drew there is painted over in the window's colour.
 void SaveDialog::RedrawName() {
   ZhasniKurzor();
-  Bar(320 - barsizepul, 215, 320 + barsizepul, 245);
+  Bar(FieldX1, FieldY1, FieldX2, FieldY2);
+  if (drawnRight_ > FieldX2) {
+    SetFillStyle(SolidFill, 1);
+    Bar(FieldX2 + 1, FieldY1, drawnRight_, FieldY2);
+    SetFillStyle(SolidFill, 9);
+  }
   SetColor(14);
   SetTextStyle(ComplexFont, HorizDir, 2);
   SetTextJustify(LeftText, CenterText);

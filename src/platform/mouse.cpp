@@ -84,7 +84,10 @@ void MouseWarp(int x, int y) {
 }
 
 void ComposePointer(std::uint8_t* picture) {
-  const PointerState& p = g_pointer;
+  ComposePointer(g_pointer, picture);
+}
+
+void ComposePointer(const PointerState& p, std::uint8_t* picture) {
   if (p.level != 0) return;
   const int left = p.x - p.hotX, top = p.y - p.hotY;
   for (int row = 0; row < 16; ++row) {

@@ -34,6 +34,8 @@ void MouseMotion(int mickeysX, int mickeysY);
 void MouseButtons(int buttons);
 // Moves the pointer to a screen position directly (headless scripts), clamped to the ranges.
 void MouseWarp(int x, int y);
-// Composes the visible pointer over an indexed picture (kScreenW * kScreenH), in place.
+// Composes the visible pointer over an indexed picture (kScreenW * kScreenH), in place; the
+// driver's pointer, or one in a state kept aside (a picture presented on another thread).
 void ComposePointer(std::uint8_t* picture);
+void ComposePointer(const PointerState& pointer, std::uint8_t* picture);
 }  // namespace platform

@@ -40,6 +40,13 @@ class SaveDialogTest : public HeadlessTest {
   // The overwrite question is open: its red inside shows at its left end.
   static bool QuestionOpen() { return Px(60, 325) == 4; }
   static std::vector<std::uint8_t> Field() { return Region(242, 217, 398, 243); }
+  // Right of the name field, inside the window: the window's own colour 1, nothing of a name.
+  static bool NothingRightOfTheField() {
+    for (int y = 210; y <= 250; ++y)
+      for (int x = 401; x <= 430; ++x)
+        if (Px(x, y) != 1) return false;
+    return true;
+  }
   // What UlozPole writes for kBoard with cell size 30 and knob 190.
   static std::vector<unsigned char> BoardFile() {
     std::vector<unsigned char> b = {5, 4, 30, 190, 0};
@@ -58,6 +65,46 @@ TEST_F(SaveDialogTest, TypedNameIsCapitalisedCutAtEightAndWritten) {
   EXPECT_EQ(G().AktualniNazevPole, "ACDEFGHI");
   EXPECT_EQ(platform::Pointer().maxX, 537);  // the main menu's range again
   EXPECT_EQ(platform::Pointer().minY, 43);
+}
+
+// A letter that would run past the field is refused, as the ninth is. In font 8 a name of
+// eight of the widest letters ends at x 400, the field's last column, so each is taken.
+TEST_F(SaveDialogTest, TypedNameStaysInsideItsField) {
+  for (const char* letters : {"wwwwwwwww", "mmmmmmmmm", "hhhhhhhhh"}) {
+    SCOPED_TRACE(letters);
+    G().AktualniNazevPole = "";
+    bool inside = false;
+    Script s;
+    s.Keys(letters).Wait(20).Call([&] { inside = NothingRightOfTheField(); }).Key(13);
+    ASSERT_TRUE(Save(false, s));
+    const std::string name(8, static_cast<char>(std::toupper(letters[0])));
+    EXPECT_TRUE(inside);
+    EXPECT_TRUE(Exists(name + ".pol"));
+    EXPECT_EQ(G().AktualniNazevPole, name);
+  }
+}
+
+// Backspace erases the whole name field: nothing of the longer name is left behind, even of
+// the widest one.
+TEST_F(SaveDialogTest, BackspaceErasesTheWholeName) {
+  for (const char* name : {"WWWWWWWW", "MMMMMMMM"}) {
+    SCOPED_TRACE(name);
+    G().AktualniNazevPole = name;
+    bool insideBefore = false, insideAfter = false;
+    std::vector<std::uint8_t> field, fresh;
+    Script s;
+    s.Wait(20).Call([&] { insideBefore = NothingRightOfTheField(); }).Key(8).Wait(20).Call([&] {
+      insideAfter = NothingRightOfTheField();
+      field = Field();
+    });
+    EXPECT_FALSE(Save(false, s));
+    EXPECT_TRUE(insideBefore);
+    EXPECT_TRUE(insideAfter);
+    // The field holds what a dialog opened on the shorter name shows.
+    G().AktualniNazevPole = std::string(name).substr(0, 7);
+    EXPECT_FALSE(Save(false, Script().Wait(20).Call([&] { fresh = Field(); })));
+    EXPECT_EQ(field, fresh);
+  }
 }
 
 TEST_F(SaveDialogTest, GameSaveKeepsTheOfferedGameName) {

@@ -114,28 +114,6 @@ Bytes CrossCells() {
   return CodesOf(kCross);
 }
 
-// A file beside the test folder, outside it: nothing the game does may reach it.
-class Outside {
- public:
-  Outside()
-      : path_(fs::current_path().parent_path() /
-              ("zerviny-outside-" + std::to_string(::getpid()) + "-" + std::to_string(count_++))) {}
-  ~Outside() { fs::remove_all(path_); }
-  void Write(const Bytes& bytes) const {
-    std::ofstream f(path_, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  }
-  bool Exists() const { return fs::exists(fs::symlink_status(path_)); }
-  Bytes Read() const { return ReadBytes(path_); }
-  // A link of that name in the test folder to this file.
-  void LinkAs(const std::string& name) const { fs::create_symlink(path_, name); }
-
- private:
-  fs::path path_;
-  static inline int count_ = 0;
-};
-
 TEST_F(FormatsTest, StandardBoardIsCreatedWhenMissing) {
   CtiStandart();
   const Bytes file = ReadFile("Standart.pol");
@@ -653,7 +631,7 @@ TEST_F(FormatsTest, StaleSaveFilesAreRemovedAtStart) {
   const unsigned dead = static_cast<unsigned>(child);
   const unsigned running = static_cast<unsigned>(::getppid());
   Outside victim;
-  victim.Write({1, 2, 3});
+  victim.Write(Bytes{1, 2, 3});
   std::string lower = nameOf(dead, 2);
   for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
   const std::vector<std::string> removed = {nameOf(self, 0), nameOf(self, 9), nameOf(dead, 1),

@@ -162,34 +162,6 @@ TEST_F(DosFsTest, RenameDoesNotReplaceAReadOnlyFile) {
   EXPECT_TRUE(fs::exists("new.tmp"));
 }
 
-// A file beside the test folder, outside it: nothing done in the folder may reach it.
-class Outside {
- public:
-  Outside()
-      : path_(fs::current_path().parent_path() /
-              ("zerviny-outside-" + std::to_string(::getpid()) + "-" + std::to_string(count_++))) {}
-  ~Outside() { fs::remove_all(path_); }
-  void Write(const std::string& text) const {
-    FILE* f = std::fopen(path_.c_str(), "wb");
-    std::fputs(text.c_str(), f);
-    std::fclose(f);
-  }
-  // The file's text, or "(none)".
-  std::string Text() const {
-    if (!fs::exists(fs::symlink_status(path_))) return "(none)";
-    std::string s(fs::file_size(path_), '\0');
-    FILE* f = std::fopen(path_.c_str(), "rb");
-    if (!s.empty() && std::fread(s.data(), 1, s.size(), f) != s.size()) s = "(unreadable)";
-    std::fclose(f);
-    return s;
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-  static inline int count_ = 0;
-};
-
 // A name of the folder that is a link to a file outside, or to a name outside where nothing
 // is, is a file that is not there: nothing is read, written, made or deleted through it.
 // Writing a file of that name replaces the link itself.

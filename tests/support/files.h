@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/dosfs.h"
 #include "support/fixture.h"
@@ -44,4 +47,43 @@ class FileLayerTest : public HeadlessTest {
     if (::geteuid() != 0) return true;
     return SetImmutable(name, true);
   }
+};
+
+// A file outside the test folder, in its parent, for the tests that nothing the game does
+// reaches it; removed again at the end.
+class Outside {
+ public:
+  Outside()
+      : path_(std::filesystem::current_path().parent_path() /
+              ("zerviny-outside-" + std::to_string(::getpid()) + "-" + std::to_string(count_++))) {}
+  ~Outside() { std::filesystem::remove_all(path_); }
+  Outside(const Outside&) = delete;
+  Outside& operator=(const Outside&) = delete;
+
+  void Write(const std::vector<unsigned char>& bytes) const {
+    std::ofstream f(path_, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  }
+  void Write(const std::string& text) const {
+    Write(std::vector<unsigned char>(text.begin(), text.end()));
+  }
+  bool Exists() const { return std::filesystem::exists(std::filesystem::symlink_status(path_)); }
+  std::vector<unsigned char> Read() const {
+    std::ifstream f(path_, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+  }
+  // The file's text, or "(none)".
+  std::string Text() const {
+    if (!Exists()) return "(none)";
+    const std::vector<unsigned char> b = Read();
+    return {b.begin(), b.end()};
+  }
+  // A link of that name in the test folder to this file.
+  void LinkAs(const std::string& name) const { std::filesystem::create_symlink(path_, name); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  static inline int count_ = 0;
 };

@@ -203,3 +203,14 @@ TEST_F(SolveCliTest, OnlyRegularFilesOfAFittingSizeAreRead) {
 }
 
 }  // namespace
+
+// A typed board with a character that cannot be shown is refused in one line too.
+TEST_F(SolveCliTest, BadTextEndsWithCodeTwoAndOneLine) {
+  for (const std::string text : {"oo_\no", "oo_\to", "ooX", "oo_/o"}) {
+    const Outcome r = Solve({"--text", text});
+    EXPECT_EQ(r.code, 2) << text;
+    EXPECT_EQ(r.out, "") << text;
+    ASSERT_FALSE(r.err.empty()) << text;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << text << ": " << r.err;
+  }
+}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <vector>
@@ -98,7 +99,12 @@ std::optional<solver::WorkingBoard> FromText(const std::string& rows, std::strin
       else if (c == '_')
         cells.push_back(2);
       else {
-        error = std::string("board text: unknown cell '") + c + "' (use '.', 'o' or '_')";
+        // A character that cannot be shown is named by its code, so the message stays one line.
+        const auto code = static_cast<unsigned char>(c);
+        error = std::isprint(code) != 0
+                    ? std::string("board text: unknown cell '") + c + "' (use '.', 'o' or '_')"
+                    : "board text: unknown cell code " + std::to_string(code) +
+                          " (use '.', 'o' or '_')";
         return std::nullopt;
       }
     }

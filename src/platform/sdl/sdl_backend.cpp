@@ -6,35 +6,54 @@
 // Pacing: a poll of a waiting screen loop sleeps in the event wait for about a millisecond,
 // so such a loop costs next to nothing; under FastPolling a poll only looks at the clock and
 // takes window events every few milliseconds, and never sleeps.
+//
+// While the solver runs (FastPolling) a thread of its own presents the pictures: a present can
+// wait for the display (vsync) or, on a software renderer, take longer than a frame, and the
+// search must not wait with it. The main thread takes each frame (a copy of the picture, the
+// palette and the pointer: microseconds) and goes on taking the window's events; the thread only
+// renders. One thread at a time uses the renderer: the main thread hands it over, with its GL
+// context, at the first fast poll and takes it back at the first poll, wait or window change
+// after; meanwhile the window's size events are held back from the renderer and given to it
+// afterwards.
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/devices.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/pointer_input.h"
 
 namespace platform {
 namespace {
 
 constexpr Uint64 kFrameMs = 16;              // presentation at most about 60 times a second
-constexpr Uint64 kFastFrameMs = 100;         // while the solver runs, a present costs it a vsync
 constexpr Uint64 kFastPumpMs = 4;            // window events under FastPolling
 constexpr unsigned kFastPollsPerClock = 32;  // ... whose clock is read every 32nd poll
 constexpr int kPollWaitMs = 2;               // the pause of one paced poll
 constexpr int kIdlePollWaitMs = 5;           // ... once nothing has happened for a while
 constexpr Uint64 kIdleAfterMs = 1000;
 constexpr auto kImageCopy = std::chrono::microseconds(2000);
+// Copies that follow one another within this much of their schedule keep to it.
+constexpr auto kCopyCatchUp = std::chrono::milliseconds(25);
+using Clock = std::chrono::steady_clock;
+
+std::atomic<std::uint64_t> g_framesPresented{0};
 
 const char* const kTitleFree = "ZERVINY - klepnutim zachytis mys, Ctrl+F10 ji uvolni";
 const char* const kTitleCaptured = "ZERVINY - mys zachycena, Ctrl+F10 ji uvolni";
@@ -120,6 +139,7 @@ class SdlBackend final : public Backend {
   }
 
   void Close() override {
+    StopPresenter();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -137,41 +157,66 @@ class SdlBackend final : public Backend {
       return;
     }
     if (FastPollingOn()) {
-      // Even the clock is read only every so many polls.
-      if (++fastPolls_ % kFastPollsPerClock != 0) return;
-      const Uint64 now = SDL_GetTicks64();
-      if (now - lastPump_ < kFastPumpMs) return;
-      lastPump_ = now;
-      TakeEvents();
-      PresentIfDue(now, kFastFrameMs);
-      return;
+      FastPoll();
+    } else {
+      StopPresenter();
+      PacedPoll();
     }
+    if (InPointerPoll()) pointerInput_.PointerPolled();
+  }
+
+  void FastPoll() {
+    // Even the clock is read only every so many polls.
+    if (++fastPolls_ % kFastPollsPerClock != 0) return;
+    const Uint64 now = SDL_GetTicks64();
+    if (now - lastPump_ < kFastPumpMs) return;
+    lastPump_ = now;
+    TakeEvents();
+    if (!presenter_.joinable()) StartPresenter();
+    if (now - lastPresent_ >= kFrameMs && Changed() && Submit()) lastPresent_ = now;
+  }
+
+  void PacedPoll() {
     const Uint64 now = SDL_GetTicks64();
     lastPump_ = now;
-    // An event ends the wait at once, so a longer wait when idle costs no input latency.
-    const int wait = now - lastEvent_ < kIdleAfterMs ? kPollWaitMs : kIdlePollWaitMs;
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait)) {
-      Handle(event);
+    if (std::exchange(waited_, false)) {
+      // A loop that waits with Delay is paced by it: a poll after the wait takes the events
+      // without waiting again, so that the loop keeps the length its delays give.
       TakeEvents();
+    } else {
+      // An event ends the wait at once, so a longer wait when idle costs no input latency.
+      const int wait = now - lastEvent_ < kIdleAfterMs ? kPollWaitMs : kIdlePollWaitMs;
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, wait)) {
+        Handle(event);
+        TakeEvents();
+      }
     }
     PresentIfDue(SDL_GetTicks64(), kFrameMs);
   }
 
+  // Waits to the microsecond: the title's 319 pauses add up to the length they give.
   void Wait(unsigned ms) override {
-    const Uint64 deadline = SDL_GetTicks64() + ms;
+    StopPresenter();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
     if (!window_) {  // still waits, in slices, so that SIGTERM cuts the wait short
-      for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending();
-           now = SDL_GetTicks64()) {
+      for (auto now = Clock::now(); now < deadline && !QuitPending(); now = Clock::now())
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::min<Uint64>(10, deadline - now)));
-      }
+            std::min<Clock::duration>(std::chrono::milliseconds(10), deadline - now));
       return;
     }
-    for (Uint64 now = SDL_GetTicks64(); now < deadline && !QuitPending(); now = SDL_GetTicks64()) {
-      Uint64 timeout = deadline - now;
+    for (auto now = Clock::now(); now < deadline && !QuitPending(); now = Clock::now()) {
+      // Whole milliseconds in the event wait, which never ends late by more than its own
+      // rounding; the last fraction in a sleep.
+      Uint64 timeout = static_cast<Uint64>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+      if (timeout == 0) {
+        std::this_thread::sleep_until(deadline);
+        break;
+      }
+      const Uint64 ticks = SDL_GetTicks64();
       if (Changed())
-        timeout = std::min(timeout, std::max<Uint64>(1, lastPresent_ + kFrameMs - now));
+        timeout = std::min(timeout, std::max<Uint64>(1, lastPresent_ + kFrameMs - ticks));
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, static_cast<int>(timeout))) {
         Handle(event);
@@ -180,18 +225,23 @@ class SdlBackend final : public Backend {
       PresentIfDue(SDL_GetTicks64(), kFrameMs);
     }
     PresentIfDue(SDL_GetTicks64(), kFrameMs);
+    waited_ = true;
   }
 
   std::uint64_t Now() override { return SDL_GetTicks64() - start_; }
 
   // An image copy keeps the period pace: the title's star is seen to fly.
+  // The copies keep to a schedule of their own: a copy that a present made late is made up
+  // for by the next ones, so that the star's flight takes as long as its copies give.
   void ImageCopied() override {
-    const auto deadline = std::chrono::steady_clock::now() + kImageCopy;
+    StopPresenter();
+    const auto now = Clock::now();
+    copyDue_ = (now < copyDue_ + kCopyCatchUp ? copyDue_ : now) + kImageCopy;
     if (window_) {
       TakeEvents();
       PresentIfDue(SDL_GetTicks64(), kFrameMs);
     }
-    if (!QuitPending()) std::this_thread::sleep_until(deadline);
+    if (!QuitPending()) std::this_thread::sleep_until(copyDue_);
   }
 
  private:
@@ -247,7 +297,7 @@ class SdlBackend final : public Backend {
     } else {
       buttons_ &= ~bit;
     }
-    MouseButtons(buttons_);
+    pointerInput_.Buttons(buttons_);
   }
 
   // One mickey per picture pixel of hand motion: at speed 8 the pointer follows the hand.
@@ -261,11 +311,12 @@ class SdlBackend final : public Backend {
     const int mx = static_cast<int>(restX_), my = static_cast<int>(restY_);
     restX_ -= mx;
     restY_ -= my;
-    if (mx || my) MouseMotion(mx, my);
+    if (mx || my) pointerInput_.Motion(mx, my);
   }
 
   void SetCaptured(bool on) {
     if (captured_ == on) return;
+    StopPresenter();
     if (SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE) != 0 || !on) {
       // Without relative mode the motion events still carry relative motion: grab the
       // pointer into the window and hide the desktop's pointer instead.
@@ -275,88 +326,32 @@ class SdlBackend final : public Backend {
     captured_ = on;
     restX_ = restY_ = 0;
     buttons_ = 0;
-    MouseButtons(0);  // no button stays held down behind a released pointer
+    pointerInput_.Reset();  // no button stays held down behind a released pointer
     SDL_SetWindowTitle(window_, on ? kTitleCaptured : kTitleFree);
   }
 
   void HandleKey(const SDL_Keysym& k, bool repeat) {
-    const Uint16 mod = k.mod;
-    const bool ctrl = mod & KMOD_CTRL, alt = (mod & KMOD_ALT) && !(mod & KMOD_MODE);
-    if (ctrl && k.sym == SDLK_F10) {
-      SetCaptured(false);
-      return;
-    }
-    if (alt && (k.sym == SDLK_RETURN || k.sym == SDLK_KP_ENTER)) {
-      if (!repeat) ToggleFullscreen();
-      return;
-    }
-    if (alt) {
-      int letter = -1;
-      if (k.sym >= SDLK_a && k.sym <= SDLK_z)
-        letter = k.sym - SDLK_a;
-      else if (k.scancode >= SDL_SCANCODE_A && k.scancode <= SDL_SCANCODE_Z)
-        letter = k.scancode - SDL_SCANCODE_A;
-      if (letter >= 0) PushExtendedKey(scan::AltLetter[letter]);
-      return;
-    }
-    switch (k.sym) {
-      case SDLK_RETURN:
-      case SDLK_KP_ENTER:
-        PushKey(13);
-        return;
-      case SDLK_ESCAPE:
-        PushKey(27);
-        return;
-      case SDLK_BACKSPACE:
-        PushKey(8);
-        return;
-      default:
+    const WindowKey key = TranslateKey(k.sym, k.scancode, k.mod);
+    switch (key.kind) {
+      case WindowKey::kChar:
+        PushKey(key.code);
+        break;
+      case WindowKey::kExtended:
+        PushExtendedKey(key.code);
+        break;
+      case WindowKey::kReleaseMouse:
+        SetCaptured(false);
+        break;
+      case WindowKey::kToggleFullscreen:
+        if (!repeat) ToggleFullscreen();
+        break;
+      case WindowKey::kNone:
         break;
     }
-    const Byte code = ExtendedCode(k.sym, (mod & KMOD_NUM) != 0);
-    if (code) PushExtendedKey(code);
-  }
-
-  static Byte ExtendedCode(SDL_Keycode sym, bool numLock) {
-    struct Entry {
-      SDL_Keycode sym, keypad;
-      Byte code;
-    };
-    static constexpr Entry kTable[] = {
-        {SDLK_UP, SDLK_KP_8, scan::Up},
-        {SDLK_DOWN, SDLK_KP_2, scan::Down},
-        {SDLK_LEFT, SDLK_KP_4, scan::Left},
-        {SDLK_RIGHT, SDLK_KP_6, scan::Right},
-        {SDLK_HOME, SDLK_KP_7, scan::Home},
-        {SDLK_END, SDLK_KP_1, scan::End},
-        {SDLK_PAGEUP, SDLK_KP_9, scan::PgUp},
-        {SDLK_PAGEDOWN, SDLK_KP_3, scan::PgDn},
-        {SDLK_INSERT, SDLK_KP_0, scan::Ins},
-        {SDLK_DELETE, SDLK_KP_PERIOD, scan::Del},
-        {SDLK_F1, 0, scan::F1},
-        {SDLK_F2, 0, scan::F2},
-        {SDLK_F3, 0, scan::F3},
-        {SDLK_F4, 0, scan::F4},
-        {SDLK_F5, 0, scan::F5},
-        {SDLK_F6, 0, scan::F6},
-        {SDLK_F7, 0, scan::F7},
-        {SDLK_F8, 0, scan::F8},
-        {SDLK_F9, 0, scan::F9},
-        {SDLK_F10, 0, scan::F10},
-    };
-    for (const Entry& e : kTable) {
-      if (sym == e.sym) return e.code;
-      // With Num Lock on, the keypad types digits (they arrive as text input).
-      if (e.keypad && sym == e.keypad && !numLock) return e.code;
-    }
-    return 0;
   }
 
   static void HandleText(const char* text) {
-    // Text typed with Alt or Ctrl held is a shortcut, delivered by the key event (Alt+O is
-    // only the extended key 24). AltGr characters still count.
-    const SDL_Keymod mod = SDL_GetModState();
-    if ((mod & (KMOD_ALT | KMOD_CTRL)) && !(mod & KMOD_MODE)) return;
+    if (!TextTyped(SDL_GetModState())) return;
     for (const char* p = text; *p; ++p) {
       const auto ch = static_cast<unsigned char>(*p);
       if (ch >= 32 && ch < 127) PushKey(ch);
@@ -364,6 +359,7 @@ class SdlBackend final : public Backend {
   }
 
   void ToggleFullscreen() {
+    StopPresenter();
     const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     dirty_ = true;
@@ -380,23 +376,35 @@ class SdlBackend final : public Backend {
     Present();
   }
 
-  void Present() {
-    const bool changedPicture = FrameGeneration() != shownGeneration_;
+  // What one present shows.
+  struct Frame {
+    std::vector<std::uint8_t> picture = std::vector<std::uint8_t>(kScreenW * kScreenH);
+    std::array<std::uint8_t, 16> palette{};
+    PointerState pointer{};
+  };
+
+  // Takes the frame to present from the device (the main thread's own state).
+  void Take(Frame& f) {
     shownGeneration_ = FrameGeneration();
     shownLook_ = LookOf(Pointer());
     std::memcpy(shownPalette_.data(), PaletteRegisters(), 16);
     dirty_ = false;
+    std::memcpy(f.picture.data(), Framebuffer(), f.picture.size());
+    f.palette = shownPalette_;
+    f.pointer = Pointer();
+  }
 
-    std::memcpy(picture_.data(), Framebuffer(), picture_.size());
-    ComposePointer(picture_.data());
+  // Renders and presents a frame taken before; on the thread that has the renderer.
+  void Show(Frame& f) {
+    ComposePointer(f.pointer, f.picture.data());
     Uint32 lut[16];
-    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(shownPalette_[i] & 0x3F);
+    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(f.palette[i] & 0x3F);
     void* pixels;
     int pitch;
     if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
       for (int y = 0; y < kScreenH; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        const std::uint8_t* src = picture_.data() + y * kScreenW;
+        const std::uint8_t* src = f.picture.data() + y * kScreenW;
         for (int x = 0; x < kScreenW; ++x) row[x] = lut[src[x] & 15];
       }
       SDL_UnlockTexture(texture_);
@@ -409,6 +417,13 @@ class SdlBackend final : public Backend {
     SDL_RenderClear(renderer_);
     SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
+    ++g_framesPresented;
+  }
+
+  void Present() {
+    const bool changedPicture = FrameGeneration() != shownGeneration_;
+    Take(frame_);
+    Show(frame_);
     lastPresent_ = SDL_GetTicks64();
     if (pressAt_ != 0 && changedPicture) {
       // Measurement aid (ZERVINY_LATENCY_LOG=file): from a mouse press to the first
@@ -419,6 +434,77 @@ class SdlBackend final : public Backend {
       std::fflush(latencyLog_);
       pressAt_ = 0;
     }
+  }
+
+  // ---- The presenting thread, while the solver runs. ----
+
+  // Hands the renderer to a thread of its own.
+  void StartPresenter() {
+    // A GL context is current in one thread at a time: the thread makes it its own.
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_SetEventFilter(&HoldSizeEvents, this);
+    presenterStop_ = frameWaiting_ = presenting_ = false;
+    presenter_ = std::thread([this] { PresenterLoop(); });
+  }
+
+  // Takes the renderer back; a frame taken and not shown is presented again later.
+  void StopPresenter() {
+    if (!presenter_.joinable()) return;
+    {
+      std::lock_guard lock(presentMutex_);
+      presenterStop_ = true;
+    }
+    presentCv_.notify_one();
+    presenter_.join();
+    SDL_SetEventFilter(nullptr, nullptr);
+    if (frameWaiting_) dirty_ = true;
+    if (sizeHeld_.exchange(false)) {
+      // The renderer learns the window's size now (its event watch takes this event).
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+      e.window.windowID = SDL_GetWindowID(window_);
+      SDL_GetWindowSize(window_, &e.window.data1, &e.window.data2);
+      SDL_PushEvent(&e);
+      dirty_ = true;
+    }
+  }
+
+  // Gives the thread the frame to present; false while it is still busy with the last one.
+  bool Submit() {
+    std::lock_guard lock(presentMutex_);
+    if (presenting_ || frameWaiting_) return false;
+    Take(presenterFrame_);
+    frameWaiting_ = true;
+    presentCv_.notify_one();
+    return true;
+  }
+
+  void PresenterLoop() {
+    std::unique_lock lock(presentMutex_);
+    for (;;) {
+      presentCv_.wait(lock, [this] { return presenterStop_ || frameWaiting_; });
+      if (presenterStop_) break;
+      frameWaiting_ = false;
+      presenting_ = true;
+      lock.unlock();
+      Show(presenterFrame_);
+      lock.lock();
+      presenting_ = false;
+    }
+    lock.unlock();
+    if (SDL_GL_GetCurrentContext() != nullptr) SDL_GL_MakeCurrent(window_, nullptr);
+  }
+
+  // The event filter while the thread presents: a change of the window's size would reach the
+  // renderer (its event watch) on the main thread; it is held back until the renderer is back.
+  static int SDLCALL HoldSizeEvents(void* self, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                       e->window.event == SDL_WINDOWEVENT_RESIZED)) {
+      static_cast<SdlBackend*>(self)->sizeHeld_ = true;
+      return 0;
+    }
+    return 1;
   }
 
   const WindowOptions options_;
@@ -432,19 +518,34 @@ class SdlBackend final : public Backend {
                                : nullptr;
   Uint64 pressAt_ = 0;
   bool captured_ = false, dirty_ = true;
+  bool waited_ = false;          // a Delay passed since the last poll
+  Clock::time_point copyDue_{};  // when the last image copy's pace ends
   int buttons_ = 0;
+  PointerInput pointerInput_;
   unsigned fastPolls_ = 0;
   double restX_ = 0, restY_ = 0;
   std::uint64_t shownGeneration_ = ~0ull;
   PointerLook shownLook_{};
   std::array<std::uint8_t, 16> shownPalette_{};
-  std::vector<std::uint8_t> picture_ = std::vector<std::uint8_t>(kScreenW * kScreenH);
+  Frame frame_;  // the main thread's
+
+  std::thread presenter_;
+  std::mutex presentMutex_;
+  std::condition_variable presentCv_;
+  // Under presentMutex_: the thread is to end, a frame waits for it, it is presenting one.
+  bool presenterStop_ = false, frameWaiting_ = false, presenting_ = false;
+  Frame presenterFrame_;               // the thread's, while frameWaiting_ or presenting_
+  std::atomic<bool> sizeHeld_{false};  // a size event was held back from the renderer
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options) {
   return std::make_unique<SdlBackend>(options);
+}
+
+std::uint64_t WindowFramesPresented() {
+  return g_framesPresented;
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The real window: SDL2, scaled and letter-boxed picture, captured relative mouse.
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "platform/machine.h"
@@ -13,5 +14,7 @@ struct WindowOptions {
 };
 
 std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options = {});
+// Pictures the windows presented so far (a measure for the benchmarks).
+std::uint64_t WindowFramesPresented();
 
 }  // namespace platform
