@@ -1,7 +1,15 @@
-// The game: the machine on a real window, then the program.
+// The game: the command line, the machine on a real window, then the program in the game's
+// folder.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "entry/command_line.h"
+#include "entry/folder.h"
 #include "entry/program.h"
 #include "movelog/log.h"
 #include "platform/dosfs.h"
@@ -22,16 +30,28 @@ void RemoveMoveLog() {
   g.Zaznam.TryClose();
   dos::Erase(kMoveLogName);
 }
+
+// The user's home: HOME, or the password entry's when HOME is unset or empty.
+const char* Home() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  const passwd* entry = ::getpwuid(::getuid());
+  return entry != nullptr ? entry->pw_dir : nullptr;
+}
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (line.action != CommandLine::Action::kPlay) return AnswerCommandLine(line);
+  const std::string folder =
+      line.dir ? *line.dir : DataFolder(std::getenv("XDG_DATA_HOME"), Home());
   struct sigaction action {};
   action.sa_handler = OnTerminate;
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   std::atexit(RemoveMoveLog);
-  platform::StartMachine(platform::MakeSdlBackend());
-  const int code = RunProgram();
+  platform::StartMachine(platform::MakeSdlBackend({line.fullscreen, line.scale}));
+  const int code = RunGame(folder);
   platform::CurrentBackend().Close();
   return code;
 }

@@ -1,9 +1,12 @@
 #include "entry/program.h"
 
 #include <new>
+#include <string>
 
+#include "entry/folder.h"
 #include "formats/formats.h"
 #include "menu/menu.h"
+#include "movelog/log.h"
 #include "platform/console.h"
 #include "platform/dosfs.h"
 #include "platform/graph.h"
@@ -15,15 +18,36 @@
 
 namespace {
 
-// The window was closed (or the process told to stop): end as a confirmed quit does, with
-// the move log closed and deleted and the board released.
-void EndOnQuitRequest() {
+// A game the save dialog would save: one with records in the log, on the board they were
+// played on.
+bool GameHasMoves() {
+  const Globals& g = G();
+  return g.Zaznam.IsOpen() && g.Pole != nullptr && g.PoziceZaznam > 0 && !g.ZmenaPole;
+}
+
+// The window was closed (or the process told to stop): a game that has moves is saved as
+// POSLEDNI.hra, like every save (a failed save leaves the earlier file as it was), and then
+// the program ends as a confirmed quit does, with the move log closed and deleted and the
+// board released. The exit code: 0, or 1 when the game could not be saved.
+int EndOnQuitRequest() {
   Globals& g = G();
+  int code = 0;
+  if (GameHasMoves()) {
+    try {
+      if (!UlozHru(kLastGameName)) {
+        ConsoleWrite(std::string("ZERVINY: hru nelze ulozit do ") + kLastGameName + ".hra", true);
+        code = 1;
+      }
+    } catch (const Halt& h) {  // the save's own fatal end, its message written
+      code = h.code;
+    }
+  }
   if (g.Zaznam.IsOpen()) {
     g.Zaznam.TryClose();
-    dos::Erase("zaznam.dat");
+    dos::Erase(kMoveLogName);
   }
   if (g.Pole != nullptr) DisposePole();
+  return code;
 }
 
 int MainSequence() {
@@ -65,7 +89,14 @@ int RunProgram() {
   } catch (const Halt& h) {
     return h.code;
   } catch (const platform::QuitRequested&) {
-    EndOnQuitRequest();
-    return 0;
+    return EndOnQuitRequest();
   }
+}
+
+int RunGame(const std::string& folder) {
+  if (const int code = TakeGameFolder(folder); code != 0) return code;
+  struct Release {
+    ~Release() { ReleaseGameFolder(); }
+  } release;
+  return RunProgram();
 }

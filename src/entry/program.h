@@ -1,5 +1,15 @@
 // The main sequence. Returns the exit code; fatal ends arrive as Halt and are turned into
 // their exit codes here as well, so tests can run the whole program in-process.
 #pragma once
+#include <string>
 
+// The game's name for the game in progress when the window is closed (or the process told to
+// stop): saved as an ordinary game file, which the load dialog lists.
+constexpr const char* kLastGameName = "POSLEDNI";
+
+// The program on the folder that the machine has open (the current directory).
 int RunProgram();
+// The program as the game binary runs it: the folder at path made, opened, checked and locked
+// (TakeGameFolder, entry/folder.h) before the title, then RunProgram; the lock is released
+// at the end.
+int RunGame(const std::string& folder);

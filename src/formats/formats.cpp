@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr const char* kStandardFile = "Standart.pol";
-
 // The whole file, when it is no longer than `max` bytes.
 bool ReadWhole(dos::File& f, int max, std::vector<Byte>& out) {
   const std::int32_t size = f.Size();
@@ -228,8 +226,16 @@ void ZapisStandart() {
   // of that name is replaced, never written through.
   const Outcome out = WriteAtomically(kStandardFile, StandardPieces());
   if (out.stage == Stage::kWrite) RunError(out.err);
-  if (out.stage != Stage::kDone) FatalSave("ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED");
+  if (out.stage != Stage::kDone) {
+    CloseGraph();
+    SayCannotCreateStandard();
+    throw Halt{1};
+  }
   if (const int err = g.FHra.Open(kStandardFile, 1, dos::Access::ReadOnly); err != 0) RunError(err);
+}
+
+void SayCannotCreateStandard() {
+  ConsoleWrite("ERROR: CANNOT CREATE STANDART.POL, PROGRAM HALTED", true);
 }
 
 Byte SouborType(const std::string& name) {

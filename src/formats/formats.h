@@ -17,12 +17,18 @@ constexpr const char* kSaveTempName = "ZERVINY.$$$";
 // a link of such a name stays, as does what it points to. Called once at start.
 void RemoveStaleSaveFiles();
 
+// The standard board's file.
+constexpr const char* kStandardFile = "Standart.pol";
+
 // Reads the standard board (creating it when missing, replacing it when damaged) and
 // allocates Pole.
 void CtiStandart();
 // Writes the standard board file with the built-in 37-cell board, as a save does (a link of
 // that name is replaced); leaves FHra open on it.
 void ZapisStandart();
+// The message of a standard board that cannot be created, without ending anything:
+// ZapisStandart's, and the start's for a folder where no file can be made.
+void SayCannotCreateStandard();
 // 1 a file of that name can be opened, 0 it can be created (nothing is left behind),
 // 2 unusable (also a name that a link, a directory or a FIFO holds).
 Byte SouborType(const std::string& name);

@@ -112,10 +112,14 @@ std::vector<Integer> ReadGameRecords(int count) {
 void CreateLog() {
   if (G().Zaznam.Create(kMoveLogName, 2) != 0) {
     CloseGraph();
-    TextAttr(0x4E);
-    ConsoleWrite("Error 5: NO BYTES FREE TO CREATE HELP FILE zaznam.dat", true);
+    SayCannotCreateLog();
     throw Halt{1};
   }
+}
+
+void SayCannotCreateLog() {
+  TextAttr(0x4E);
+  ConsoleWrite("Error 5: NO BYTES FREE TO CREATE HELP FILE zaznam.dat", true);
 }
 
 void RecordStart(Integer index) {

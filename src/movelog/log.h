@@ -47,6 +47,9 @@ std::vector<Integer> ReadGameRecords(int count);
 
 // Creates the empty log (Menu start); on failure the program reports it and ends.
 void CreateLog();
+// The message of a move log that cannot be created (yellow on red), without ending anything:
+// CreateLog's, and the start's for a folder where no file can be made.
+void SayCannotCreateLog();
 // Records the starting hole at board index index (game screen, first click).
 void RecordStart(Integer index);
 // Records one move at PoziceZaznam and cuts the log after it; PoziceZaznam += 2.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +28,15 @@ int g_folderSyncs = 0;
 // else, so a link can never lead a name out of it. O_PATH needs no permission on the folder
 // itself; listing and syncing open it again for reading.
 int g_folder = -1;
+// The lock file of LockFolder, held open while the lock is held.
+int g_lock = -1;
+
+int OpenDirectory(const char* path) {
+  return ::open(path, O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
 
 int OpenCurrentDirectory() {
-  return ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  return OpenDirectory(".");
 }
 
 // The folder, opened at the first use when no machine has been started.
@@ -225,6 +232,53 @@ void OpenFolder() {
   const int fd = OpenCurrentDirectory();
   if (g_folder >= 0) ::close(g_folder);
   g_folder = fd;
+}
+
+int OpenFolder(const std::string& path) {
+  const int fd = OpenDirectory(path.c_str());
+  if (fd < 0) return errno;
+  if (g_folder >= 0) ::close(g_folder);
+  g_folder = fd;
+  return 0;
+}
+
+int CheckFolderWritable() {
+  // Making a file needs write and search permission on the folder, on a file system that is
+  // not read-only; the effective ids count, as they do for a create.
+  return ::faccessat(Folder(), ".", W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+int LockFolder(std::string_view name) {
+  UnlockFolder();
+  const std::string file(name);
+  const int fd = ::openat(Folder(), file.c_str(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+  if (fd < 0) return errno;
+  // Something else of that name (a FIFO, a device) is not opened as a lock: "File exists".
+  // A directory of that name has failed the open already (EISDIR), a link too (ELOOP).
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return EEXIST;
+  }
+  int err = 0;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    err = errno;
+    break;
+  }
+  if (err != 0) {
+    ::close(fd);
+    return err;
+  }
+  g_lock = fd;
+  return 0;
+}
+
+void UnlockFolder() {
+  if (g_lock < 0) return;
+  ::close(g_lock);
+  g_lock = -1;
 }
 
 namespace {

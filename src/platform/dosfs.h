@@ -1,10 +1,10 @@
-// The game's folder (the current directory when the machine starts) seen as a period file
-// system: case-insensitive 8.3 names, untyped files with a record size, and a directory
-// search. The folder is the whole file system: names are looked up in it only, links are
-// never followed (a link counts as a file that is not there), and only regular files are
-// read, listed or written. Errors of operations whose result is not tested end the program
-// with a run-time error (RunError): 100 a read that comes short, 101 a write that cannot
-// complete, the system's error number otherwise.
+// The game's folder (the current directory when the machine starts, or a folder opened by
+// its path) seen as a period file system: case-insensitive 8.3 names, untyped files with a
+// record size, and a directory search. The folder is the whole file system: names are looked
+// up in it only, links are never followed (a link counts as a file that is not there), and
+// only regular files are read, listed or written. Errors of operations whose result is not
+// tested end the program with a run-time error (RunError): 100 a read that comes short, 101
+// a write that cannot complete, the system's error number otherwise.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -27,6 +27,19 @@ constexpr int kInvalidName = 123;
 // Starting the machine does this; without it the folder is the current directory at the
 // first use.
 void OpenFolder();
+// Makes the directory at path the game's folder (the game's start, after the machine's):
+// 0, or the system's error number (errno) with the folder left as it was.
+int OpenFolder(const std::string& path);
+// Whether files can be made in the folder: 0, or the system's error number (EACCES, EROFS).
+// Nothing is written.
+int CheckFolderWritable();
+// Takes the exclusive lock on the folder: the file `name` in it (made when missing, never
+// through a link) held with flock, which the system releases when the process ends however
+// it ends. 0, EWOULDBLOCK when another process holds it, or the system's error number. The
+// file itself stays: removing it could let two processes lock two different files.
+int LockFolder(std::string_view name);
+// Releases the lock of LockFolder, if held.
+void UnlockFolder();
 
 enum class Access { ReadWrite, ReadOnly };
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "formats/formats.h"
+#include "platform/dosfs.h"
 #include "platform/halt.h"
 #include "support/fixture.h"
+#include "support/menu_script.h"
 
 namespace {
 
@@ -122,6 +124,75 @@ TEST_F(Program, ClosingTheWindowInTheMenuEndsLikeAQuit) {
   EXPECT_FALSE(LogExists());
   EXPECT_FALSE(G().Zaznam.IsOpen());
   EXPECT_EQ(G().Pole, nullptr);
+}
+
+// The window closed during a game: a game that has moves is saved as POSLEDNI.hra, replacing
+// the earlier one by a rename (a second name of the old file keeps the old game), before the
+// end of a quit; a game with no moves, or one whose board was edited since, saves nothing,
+// and a save that fails says so and leaves the old file as it was.
+TEST_F(Program, ClosingTheWindowSavesAGameThatHasMovesAsPosledni) {
+  // The standard board, the centre taken out and the peg above it jumped into it.
+  const std::vector<unsigned char> oneJump = {3, 0, 25, 0, 11, 0, 25, 0, 7, 7, 40, 212, 0,  //
+                                              0, 0, 1,  1, 1,  0, 0,                        //
+                                              0, 1, 1,  2, 1,  1, 0,                        //
+                                              1, 1, 1,  2, 1,  1, 1,                        //
+                                              1, 1, 1,  1, 1,  1, 1,                        //
+                                              1, 1, 1,  1, 1,  1, 1,                        //
+                                              0, 1, 1,  1, 1,  1, 0,                        //
+                                              0, 0, 1,  1, 1,  0, 0};
+  const std::vector<unsigned char> earlier = {1, 0, 25, 0, 3, 3, 40, 212, 0,
+                                              1, 1, 1,  1, 1, 1, 1,  1,   1};
+  auto cx = [](int x) { return 10 + (x - 1) * 41 + 20; };
+  enum class Then { kQuit, kEditAndQuit, kFailingQuit, kQuitBeforeTheHole };
+  struct Case {
+    const char* name;
+    Then then;
+    int code;
+    bool saved;
+    const char* console;
+  };
+  const Case cases[] = {
+      {"one jump", Then::kQuit, 0, true, ""},
+      {"board edited since", Then::kEditAndQuit, 0, false, ""},
+      {"the save fails", Then::kFailingQuit, 1, false,
+       "ZERVINY: hru nelze ulozit do POSLEDNI.hra\n"},
+      {"no moves", Then::kQuitBeforeTheHole, 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetGlobals();
+    platform::CaptureConsole();
+    std::filesystem::remove("STARA.hra");
+    WriteFile("POSLEDNI.hra", earlier);
+    std::filesystem::create_hard_link("POSLEDNI.hra", "STARA.hra");
+    Script s;
+    s.Key(' ').Wait(30000).Key('h').Wait(300);  // into the game screen
+    if (c.then != Then::kQuitBeforeTheHole) {
+      s.Click(cx(4), cx(4)).Wait(150);  // the starting hole in the centre
+      s.Move(cx(4), cx(2)).Press().Wait(150).Move(cx(4), cx(3)).Wait(150);
+      s.Move(cx(4), cx(4)).Wait(150).Release().Wait(150);
+    }
+    if (c.then == Then::kEditAndQuit) {
+      s.Key('h').Wait(300);  // back to the menu, where a click on the preview edits the board
+      s.Click(menutest::PreviewX(0), menutest::PreviewY(0)).Wait(150);
+      s.Call([] { EXPECT_TRUE(G().ZmenaPole); });
+    }
+    if (c.then == Then::kFailingQuit) s.Call([] { dos::testing::FailWritesAfter(0); });
+    s.Call([] { platform::RequestQuit(); }).Wait(100);
+    int code = -1;
+    ASSERT_TRUE(platform::RunHeadless(s, [&] { code = RunProgram(); }));
+    dos::testing::ClearFaults();
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(platform::CapturedConsole(), c.console);
+    EXPECT_EQ(ReadFile("POSLEDNI.hra"), c.saved ? oneJump : earlier);
+    EXPECT_EQ(ReadFile("STARA.hra"), earlier);
+    EXPECT_FALSE(LogExists());
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator("."))
+      names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"POSLEDNI.hra", "STARA.hra", "Standart.pol"}));
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The command lines of the tools: --help and --version answer on standard output with
-# status 0, the version being the project's; an unknown option gives a line that names the
-# tool on standard error and status 2; and neither --help nor a mistake leaves a file behind
-# (zerviny-render once made a folder named "--help").
+# The command lines of the game and the tools: --help and --version answer on standard
+# output with status 0, the version being the project's; an unknown option gives a line that
+# names the binary on standard error and status 2; and neither --help nor a mistake leaves a
+# file behind (zerviny-render once made a folder named "--help"), not even the game's data
+# folder: each binary runs with its own empty folder as HOME.
 #
 #   cli.sh VERSION BINARY...
 # Exit status: 0 pass, 1 fail.
@@ -21,6 +22,8 @@ for binary in "$@"; do
   name=$(basename "$binary")
   binary=$(realpath "$binary")
   mkdir "$work/$name" && cd "$work/$name" || exit 1
+  export HOME=$work/$name
+  unset XDG_DATA_HOME
 
   out=$("$binary" --version 2>"$work/err") || fail "$name --version exited with $?"
   [ "$(head -n1 <<<"$out")" = "$name (ZERVINY) $version" ] \

@@ -8,10 +8,10 @@
 #
 #   installed_deb.sh DEB_DIR VERSION APP_ID RENDER
 #
-# Where the saved board must land: with ZERVINY_CHECK_DATA_FOLDER=1, in the fresh HOME's data
-# folder ~/.local/share/zerviny (created with mode 0700), and nothing in the folder the game
-# was started from; with 0 (the default until the game keeps its files in the data folder),
-# in the folder the game was started from, where it keeps them today.
+# Where the saved board must land: with ZERVINY_CHECK_DATA_FOLDER=1 (the default), in the
+# fresh HOME's data folder ~/.local/share/zerviny (created with mode 0700), and nothing in the
+# folder the game was started from; with 0, in the folder the game was started from, where
+# builds before the data folder kept them.
 #
 # Exit status: 0 pass, 1 fail, 77 skipped (not root, no apt, no Xvfb, xdotool or ImageMagick,
 # no package built, or zerviny already installed on this machine, which the test leaves alone).
@@ -20,7 +20,7 @@ deb_dir=$1
 version=$2
 id=$3
 render=$(realpath "$4")
-check_data_folder=${ZERVINY_CHECK_DATA_FOLDER:-0}
+check_data_folder=${ZERVINY_CHECK_DATA_FOLDER:-1}
 
 skip() {
   echo "SKIP: $*"

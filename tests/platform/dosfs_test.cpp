@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -270,6 +271,24 @@ TEST_F(DosFsTest, TheFolderIsWhereTheMachineStarted) {
   ASSERT_EQ(f.Create("Y.DAT", 1), 0);
   f.Close();
   EXPECT_TRUE(fs::exists("Y.DAT"));
+}
+
+// A folder opened by its path is held by its descriptor: renamed meanwhile, it still takes
+// the files. A path that is no folder leaves the folder as it was.
+TEST_F(DosFsTest, AFolderOpenedByPathIsHeldWhereverItGoes) {
+  fs::create_directory("d");
+  WriteFile("file", {1});
+  ASSERT_EQ(dos::OpenFolder("d"), 0);
+  fs::rename("d", "e");
+  dos::File f;
+  ASSERT_EQ(f.Create("X.DAT", 1), 0);
+  f.Close();
+  EXPECT_TRUE(fs::exists("e/X.DAT"));
+  EXPECT_EQ(dos::OpenFolder("missing"), ENOENT);
+  EXPECT_EQ(dos::OpenFolder("file"), ENOTDIR);
+  EXPECT_EQ(f.Open("x.dat", 1), 0);  // still in e
+  f.Close();
+  EXPECT_EQ(dos::CheckFolderWritable(), 0);
 }
 
 TEST_F(DosFsTest, SearchListsPlainShortFilesInCapitalsSorted) {

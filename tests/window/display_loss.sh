@@ -17,7 +17,7 @@ exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 cd "$work"
-"$binary" >/dev/null 2>&1 &
+"$binary" --dir . >/dev/null 2>&1 &
 app=$!
 wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZERVINY' | head -n1)
 [ -n "$wid" ] || { echo "FAIL: no window appeared"; exit 1; }

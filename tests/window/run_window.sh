@@ -3,7 +3,9 @@
 #
 #   run_window.sh BINARY EXPECTED_EXIT STEPS...
 #
-# BINARY is started in a fresh temporary directory on its own Xvfb screen (1280x1024x24).
+# BINARY is started in a fresh temporary directory on its own Xvfb screen (1280x1024x24),
+# with the arguments in ZERVINY_ARGS (split at spaces) when that is set: "--dir=." keeps the
+# game's files in that directory.
 # Steps, in order:
 #   click           left click in the window (the click that captures the mouse)
 #   press, release  left button down, up
@@ -61,7 +63,8 @@ unset WAYLAND_DISPLAY
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 
 cd "$work"
-"$binary" >"$work/stdout" 2>"$work/stderr" &
+read -r -a args <<<"${ZERVINY_ARGS:-}"
+"$binary" "${args[@]}" >"$work/stdout" 2>"$work/stderr" &
 app_pid=$!
 wid=$(timeout 15 xdotool search --sync --onlyvisible --name '^ZERVINY' | head -n1)
 [ -n "$wid" ] || fail "no window appeared"

@@ -87,6 +87,7 @@ SDL_Rect PictureRect(int w, int h, double& scale) {
 
 class SdlBackend final : public Backend {
  public:
+  explicit SdlBackend(WindowOptions options) : options_(options) {}
   ~SdlBackend() override { Close(); }
 
   // With no display SDL falls back on a driver that shows nothing: a game nobody can see is
@@ -114,8 +115,11 @@ class SdlBackend final : public Backend {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
       while (kScreenW * (k + 1) <= usable.w && kScreenH * (k + 1) <= usable.h) ++k;
     }
+    if (options_.scale > 0) k = options_.scale;
+    const Uint32 flags =
+        SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     window_ = SDL_CreateWindow(kTitleFree, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenW * k, kScreenH * k, SDL_WINDOW_RESIZABLE);
+                               kScreenW * k, kScreenH * k, flags);
     if (window_) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -503,6 +507,7 @@ class SdlBackend final : public Backend {
     return 1;
   }
 
+  const WindowOptions options_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -535,8 +540,8 @@ class SdlBackend final : public Backend {
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeSdlBackend() {
-  return std::make_unique<SdlBackend>();
+std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options) {
+  return std::make_unique<SdlBackend>(options);
 }
 
 std::uint64_t WindowFramesPresented() {

@@ -6,7 +6,15 @@
 #include "platform/machine.h"
 
 namespace platform {
-std::unique_ptr<Backend> MakeSdlBackend();
+
+// How the window starts (the game's command line).
+struct WindowOptions {
+  bool fullscreen = false;  // full screen instead of a window
+  int scale = 0;            // the window's whole scale factor; 0 the largest that fits
+};
+
+std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options = {});
 // Pictures the windows presented so far (a measure for the benchmarks).
 std::uint64_t WindowFramesPresented();
+
 }  // namespace platform

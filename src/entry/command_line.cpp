@@ -1,0 +1,164 @@
+#include "entry/command_line.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "version/version.h"
+
+const char* const kUsage = "usage: zerviny [--dir DIR] [--fullscreen | --window] [--scale N]";
+
+namespace {
+
+enum class Option { kDir, kFullscreen, kWindow, kScale, kHelp, kVersion };
+
+struct OptionName {
+  std::string_view name;
+  Option option;
+  bool takesValue;
+};
+
+constexpr std::array<OptionName, 6> kOptions = {{
+    {"dir", Option::kDir, true},
+    {"fullscreen", Option::kFullscreen, false},
+    {"window", Option::kWindow, false},
+    {"scale", Option::kScale, true},
+    {"help", Option::kHelp, false},
+    {"version", Option::kVersion, false},
+}};
+
+CommandLine Mistake(const std::string& what) {
+  CommandLine line;
+  line.action = CommandLine::Action::kMistake;
+  line.mistake = what;
+  return line;
+}
+
+// A whole number 1..kMaxScale, digits only.
+bool ParseScale(const std::string& text, int& scale) {
+  if (text.empty() || text.size() > 2) return false;
+  int n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > kMaxScale) return false;
+  scale = n;
+  return true;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine line;
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+      if (!optionsEnded && arg.size() >= 2 && arg[0] == '-')
+        return Mistake("unrecognized option '" + arg + "'");
+      return Mistake("unexpected argument '" + arg + "'");
+    }
+    if (arg == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    const std::size_t equals = arg.find('=');
+    const std::string name =
+        arg.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    // An exact name, or the one name it begins.
+    const OptionName* found = nullptr;
+    int matches = 0;
+    for (const OptionName& o : kOptions) {
+      if (o.name == name) {
+        found = &o;
+        matches = 1;
+        break;
+      }
+      if (!name.empty() && o.name.substr(0, name.size()) == name) {
+        found = &o;
+        ++matches;
+      }
+    }
+    if (matches == 0) return Mistake("unrecognized option '" + arg + "'");
+    if (matches > 1) return Mistake("option '" + arg + "' is ambiguous");
+    const std::string full = "--" + std::string(found->name);
+    std::string value;
+    if (found->takesValue) {
+      if (equals != std::string::npos) {
+        value = arg.substr(equals + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        return Mistake("option '" + full + "' requires an argument");
+      }
+    } else if (equals != std::string::npos) {
+      return Mistake("option '" + full + "' doesn't allow an argument");
+    }
+    switch (found->option) {
+      case Option::kDir:
+        if (value.empty()) return Mistake("option '--dir' needs a folder");
+        line.dir = value;
+        break;
+      case Option::kFullscreen:
+        line.fullscreen = true;
+        break;
+      case Option::kWindow:
+        line.fullscreen = false;
+        break;
+      case Option::kScale:
+        if (!ParseScale(value, line.scale))
+          return Mistake("invalid scale '" + value + "': a whole number from 1 to " +
+                         std::to_string(kMaxScale));
+        break;
+      case Option::kHelp:
+        line.action = CommandLine::Action::kHelp;
+        return line;
+      case Option::kVersion:
+        line.action = CommandLine::Action::kVersion;
+        return line;
+    }
+  }
+  return line;
+}
+
+std::string HelpText() {
+  return std::string(kUsage) +
+         "\n"
+         "\n"
+         "Peg solitaire for a 640 x 480, 16-colour screen, played with the mouse.\n"
+         "\n"
+         "  --dir DIR     keep the game's files in DIR (made when missing) instead of\n"
+         "                $XDG_DATA_HOME/zerviny (~/.local/share/zerviny)\n"
+         "  --fullscreen  start in full screen\n"
+         "  --window      start in a window (the default)\n"
+         "  --scale N     open the window at the whole scale factor N, 1 to " +
+         std::to_string(kMaxScale) +
+         "\n"
+         "                (default the largest that fits the desktop)\n"
+         "  --help        this text\n"
+         "  --version     the version\n"
+         "\n"
+         "Exit status 0, 1 when the game's folder cannot be used or there is no display,\n"
+         "2 for a mistake on the command line.\n";
+}
+
+std::string VersionText() {
+  return std::string("zerviny (ZERVINY) ") + ZERVINY_VERSION + "\n" + ZERVINY_VERSION_NOTICE;
+}
+
+int AnswerCommandLine(const CommandLine& line) {
+  switch (line.action) {
+    case CommandLine::Action::kHelp:
+      std::fputs(HelpText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kVersion:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::kMistake:
+    case CommandLine::Action::kPlay:
+      break;
+  }
+  std::fprintf(stderr, "zerviny: %s\n%s\n", line.mistake.c_str(), kUsage);
+  return 2;
+}
