@@ -446,6 +446,23 @@ std::string Checker::AtSessionEnd(bool returned, int code) {
   for (const Entry& e : List("."))
     if (Lower(e.name) == "zaznam.dat") return "the move log zaznam.dat is left behind";
   if (g.UkonciProgram) ++milestones_.quitConfirmed;
+  // A quit request during a game with moves saves it as POSLEDNI.hra first: the file holds
+  // the game as the last events left it.
+  for (const Entry& e : List(".")) {
+    if (Lower(e.name) != "posledni.hra") continue;
+    struct stat st;
+    if (::stat(e.name.c_str(), &st) != 0) return Str("cannot read the status of ", e.name);
+    const Seen seen{static_cast<std::uint64_t>(st.st_ino), static_cast<std::int64_t>(st.st_size),
+                    static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    const auto it = files_.find(e.name);
+    if (it != files_.end() && it->second.ino == seen.ino && it->second.size == seen.size &&
+        it->second.mtime == seen.mtime)
+      continue;
+    if (g.UkonciProgram) return "POSLEDNI.hra was written although the player quit";
+    files_[e.name] = seen;
+    if (std::string err = CheckSaved(e.name, ReadAll(e.name), true); !err.empty()) return err;
+    ++milestones_.gamesSaved;
+  }
   return OutsideFolder();
 }
 
