@@ -25,13 +25,7 @@ BoardImage Loaded() {
   Check(g.Pole != nullptr);
   Check(g.MysCit.x2 == static_cast<Integer>(g.MysCit.x1 + 20));
   Check(g.Pole->cells.size() == static_cast<std::size_t>(g.PoleSirka) * g.PoleVyska);
-  BoardImage img;
-  img.width = g.PoleSirka;
-  img.height = g.PoleVyska;
-  img.cellSize = g.Velikost;
-  img.knob = g.MysCit.x1;
-  img.cells = g.Pole->cells;
-  return img;
+  return CurrentBoard();
 }
 
 bool Read() {

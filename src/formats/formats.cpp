@@ -57,17 +57,6 @@ BoardImage BuiltInBoard() {
   return img;
 }
 
-BoardImage CurrentBoard() {
-  const Globals& g = G();
-  BoardImage img;
-  img.width = g.PoleSirka;
-  img.height = g.PoleVyska;
-  img.cellSize = g.Velikost;
-  img.knob = g.MysCit.x1;
-  img.cells = g.Pole->cells;
-  return img;
-}
-
 // Replaces the board, its dimensions, cell size and knob.
 void ApplyBoard(const BoardImage& img) {
   Globals& g = G();
@@ -179,6 +168,17 @@ unsigned ProcessNumber() {
 }
 
 }  // namespace
+
+BoardImage CurrentBoard() {
+  const Globals& g = G();
+  BoardImage img;
+  img.width = g.PoleSirka;
+  img.height = g.PoleVyska;
+  img.cellSize = g.Velikost;
+  img.knob = g.MysCit.x1;
+  img.cells = g.Pole->cells;
+  return img;
+}
 
 std::string SaveTempName(int attempt) {
   char name[16];

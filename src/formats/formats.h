@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+#include "formats/parse.h"
 #include "platform/types.h"
 
 // A save writes a temporary file of a name that no entry has, and renames it over the
@@ -46,3 +47,7 @@ bool UlozHru(const std::string& name);
 // a load replaces Pole only when the file is good.
 bool LoadGame(const std::string& name);
 bool LoadBoard(const std::string& name);
+
+// The board in the program's state (Pole with its sizes, cell size and knob) as a board file
+// would hold it.
+BoardImage CurrentBoard();
