@@ -18,7 +18,11 @@ TARGETS=${FUZZ_TARGETS:-"fuzz_files fuzz_standard fuzz_movelog fuzz_solve_input 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$JOBS" >/dev/null
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zerviny-fuzz-XXXXXX")
+# The targets write and read their files many thousand times a second: their scratch folder
+# is in memory where the machine has /dev/shm (three times the inputs a second of a disk).
+scratch=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch=/dev/shm
+work=$(mktemp -d "$scratch/zerviny-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export ZERVINY_FUZZ_TMP="$work"
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1

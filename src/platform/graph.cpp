@@ -350,42 +350,45 @@ void Arc(Integer x, Integer y, Word stangle, Word endangle, Word radius) {
 
 void FloodFill(Integer sx, Integer sy, Word border) {
   Device& d = Dev();
-  const std::uint8_t b = border & 15, fill = d.fillColor;
-  auto fillable = [&](int i) { return d.fb[i] != b; };
-  if (sx < 0 || sx >= kScreenW || sy < 0 || sy >= kScreenH || !fillable(sy * kScreenW + sx)) return;
-  // Pixels visited by this fill carry its stamp, so nothing needs clearing between fills.
-  static std::vector<std::uint32_t> seenBy(std::size_t(kScreenW) * kScreenH, 0);
-  static std::uint32_t stamp = 0;
-  if (++stamp == 0) {
-    std::fill(seenBy.begin(), seenBy.end(), 0);
-    stamp = 1;
-  }
-  struct Seen {
-    std::uint32_t* at;
-    std::uint32_t stamp;
-    bool operator[](int i) const { return at[i] == stamp; }
-  } seen{seenBy.data(), stamp};
-  std::vector<std::pair<int, int>> stack{{sx, sy}};
+  const std::uint8_t b = border & 15, fill = d.fillColor & 15;
+  std::uint8_t* const fb = d.fb;
+  if (sx < 0 || sx >= kScreenW || sy < 0 || sy >= kScreenH || fb[sy * kScreenW + sx] == b) return;
+  // Visited pixels hold a value that is no palette index until the fill ends, and only then
+  // take the fill colour, so one look at a pixel tells both whether it bounds the region and
+  // whether it was visited; the box around them is all that needs that last pass.
+  constexpr std::uint8_t kVisited = 0xFF;
+  auto open = [fb, b](int i) { return fb[i] != b && fb[i] != kVisited; };
+  int top = sy, bottom = sy, left = sx, right = sx;
+  static std::vector<std::pair<int, int>> stack;
+  stack.assign(1, {sx, sy});
   while (!stack.empty()) {
     auto [x, y] = stack.back();
     stack.pop_back();
     const int row = y * kScreenW;
-    if (seen[row + x] || !fillable(row + x)) continue;
+    if (!open(row + x)) continue;
     int l = x, r = x;
-    while (l > 0 && !seen[row + l - 1] && fillable(row + l - 1)) --l;
-    while (r < kScreenW - 1 && !seen[row + r + 1] && fillable(row + r + 1)) ++r;
-    std::fill(seen.at + row + l, seen.at + row + r + 1, stamp);
-    std::memset(&d.fb[row + l], fill, r - l + 1);
+    while (l > 0 && open(row + l - 1)) --l;
+    while (r < kScreenW - 1 && open(row + r + 1)) ++r;
+    std::memset(fb + row + l, kVisited, static_cast<std::size_t>(r - l + 1));
+    top = std::min(top, y);
+    bottom = std::max(bottom, y);
+    left = std::min(left, l);
+    right = std::max(right, r);
     for (int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;
       const int nrow = ny * kScreenW;
       bool inRun = false;
       for (int i = l; i <= r; ++i) {
-        bool ok = !seen[nrow + i] && fillable(nrow + i);
+        const bool ok = open(nrow + i);
         if (ok && !inRun) stack.emplace_back(i, ny);
         inRun = ok;
       }
     }
+  }
+  for (int y = top; y <= bottom; ++y) {
+    std::uint8_t* p = fb + y * kScreenW;
+    for (int x = left; x <= right; ++x)
+      if (p[x] == kVisited) p[x] = fill;
   }
   Changed();
 }

@@ -140,6 +140,23 @@ TEST_F(GraphTest, FloodFillIsFourConnectedAndStopsAtTheBorder) {
   EXPECT_EQ(Px(100, 100), 14);
 }
 
+TEST_F(GraphTest, FloodFillCrossesPixelsAlreadyInTheFillColour) {
+  // A box of border colour split in two by a wall in the fill colour: the fill passes the
+  // wall (it is no border) and fills the far half too, and nothing outside the box.
+  SetColor(12);
+  Rectangle(10, 10, 60, 40);
+  SetColor(3);
+  MoveTo(30, 11);
+  LineTo(30, 39);
+  SetFillStyle(SolidFill, 3);
+  FloodFill(20, 20, 12);
+  for (int y = 11; y <= 39; ++y)
+    for (int x = 11; x <= 59; ++x) ASSERT_EQ(Px(x, y), 3) << x << "," << y;
+  EXPECT_EQ(Px(10, 10), 12);
+  EXPECT_EQ(Px(61, 20), 0);
+  EXPECT_EQ(Count(3), 49 * 29);
+}
+
 // Frame's drawing steps: the stadium outline of thick arcs and lines, filled from the centre of
 // its left (or top) end, once with the outline colour as border and once with black.
 void DrawStadium(int x1, int y1, int x2, int y2, Word outline, Word inside) {
