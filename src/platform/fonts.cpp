@@ -16,10 +16,10 @@ Scale StrokeScale(int size) {
   // A gently growing table: captions at size 1 and 2 are nearly the same height, the title's
   // large sizes still fit the screen. Size 1 is 0.648 pixel per font unit across (81 / 125),
   // measured over whole captions with each glyph's advance, side bearings included: "HRA"
-  // 43 px, "KONEC" 67, "ULOZ POLE" 114, "HLAVNI MENU" 146, "LET DO IT ME" 145, which puts the
-  // underlined letter of every hot-key caption under the middle of its underline, within 2 px
-  // but for "VSECHNO ZPET" (2.5 px). 0.6 would take one glyph's width for its whole advance and
-  // make the captions 6 % too narrow. Size 2 is 1.08 times size 1.
+  // 43 px, "KONEC" 67, "HLAVNI MENU" 146, "LET DO IT ME" 145, which puts the underlined
+  // letter of every hot-key caption under the middle of its underline, within 2 px. 0.6 would
+  // take one glyph's width for its whole advance and make the captions 6 % too narrow. Size 2
+  // is 1.08 times size 1.
   static constexpr Scale kTable[10] = {
       {{81, 125}, {3, 5}}, {{7, 10}, {2, 3}}, {{3, 4}, {3, 4}}, {{1, 1}, {1, 1}}, {{4, 3}, {4, 3}},
       {{5, 3}, {5, 3}},    {{2, 1}, {2, 1}},  {{5, 2}, {5, 2}}, {{3, 1}, {3, 1}}, {{4, 1}, {4, 1}}};

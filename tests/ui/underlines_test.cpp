@@ -76,11 +76,9 @@ const std::vector<Caption> kQuit = {
 
 // How far an underline's centre may stand from its letter's centre. The game screen's
 // "VSECHNO ZPET", "LET DO IT ME" and "JED DO KONCE" have underlines that all begin at x = 478
-// under captions centred at 552, as if the three were equally wide; in a proportional face
-// "VSECHNO ZPET" is the widest of them, so its letter stands a little further off.
-double Allowed(const std::string& text) {
-  return text == "VSECHNO ZPET" ? 2.5 : 2;
-}
+// under captions centred at 552, as if the three were equally wide; the widest and the
+// narrowest of them are the ones nearest this bound.
+constexpr double kAllowed = 2;
 
 // The pixels of the caption colour inside the rectangle, row by row.
 std::vector<bool> Ink(const Picture& p, int x1, int y1, int x2, int y2) {
@@ -174,7 +172,7 @@ void CheckUnderlines(const Picture& screen, const std::vector<Caption>& captions
     const double offset = under.Centre() - letter.Centre();
     ::testing::Test::RecordProperty(std::string(c.text) + " at " + std::to_string(c.y),
                                     std::to_string(offset));
-    EXPECT_LE(std::abs(offset), Allowed(c.text))
+    EXPECT_LE(std::abs(offset), kAllowed)
         << "underline " << under.first << ".." << under.last << ", letter " << letter.first << ".."
         << letter.last;
   }

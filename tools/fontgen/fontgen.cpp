@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -97,22 +98,31 @@ std::vector<Glyph> ReadJhf(const std::string& path) {
 // Spacing of the complex roman for font 8. The Hershey file gives some glyphs (C, O, S, Z, the
 // digits) three units of room beside their ink, so that captions grow wider than the hot-key
 // underlines under them expect and the menu's labels run under the arrow buttons beside them.
-// Each glyph keeps at most kMaxBearing units beside its ink on either side, and the space,
-// which has no ink, advances kSpaceAdvance units.
+// Each glyph keeps at most kMaxBearing units beside its ink on either side, S and Z, whose
+// open diagonal shapes already leave room beside them, kMaxNarrowBearing; the space, which has
+// no ink, advances kSpaceAdvance units. With S and Z at two units "VSECHNO ZPET" is a pixel
+// wider than the underline under its V expects.
 constexpr int kMaxBearing = 2;
+constexpr int kMaxNarrowBearing = 1;
+constexpr const char* kNarrowGlyphs = "SZ";
 constexpr int kSpaceAdvance = 17;
 
 void Tighten(std::vector<Glyph>& glyphs) {
-  for (Glyph& g : glyphs) {
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    Glyph& g = glyphs[i];
+    const char c = static_cast<char>(32 + i);
+    const int bearing =
+        std::string_view(kNarrowGlyphs).find(c) != std::string_view::npos ? kMaxNarrowBearing
+                                                                           : kMaxBearing;
     int lo = 127, hi = -128;
-    for (std::size_t i = 0; i + 1 < g.xy.size(); i += 2) {
-      if (g.xy[i] == -128) continue;
-      lo = std::min(lo, g.xy[i]);
-      hi = std::max(hi, g.xy[i]);
+    for (std::size_t k = 0; k + 1 < g.xy.size(); k += 2) {
+      if (g.xy[k] == -128) continue;
+      lo = std::min(lo, g.xy[k]);
+      hi = std::max(hi, g.xy[k]);
     }
     if (lo > hi) continue;
-    g.left = std::max(g.left, lo - kMaxBearing);
-    g.right = std::min(g.right, hi + kMaxBearing);
+    g.left = std::max(g.left, lo - bearing);
+    g.right = std::min(g.right, hi + bearing);
   }
   glyphs[0].left = -(kSpaceAdvance / 2);
   glyphs[0].right = kSpaceAdvance - kSpaceAdvance / 2;
