@@ -172,9 +172,8 @@ void CheckUnderlines(const Picture& screen, const std::vector<Caption>& captions
     const double offset = under.Centre() - letter.Centre();
     ::testing::Test::RecordProperty(std::string(c.text) + " at " + std::to_string(c.y),
                                     std::to_string(offset));
-    EXPECT_LE(std::abs(offset), kAllowed)
-        << "underline " << under.first << ".." << under.last << ", letter " << letter.first << ".."
-        << letter.last;
+    EXPECT_LE(std::abs(offset), kAllowed) << "underline " << under.first << ".." << under.last
+                                          << ", letter " << letter.first << ".." << letter.last;
   }
 }
 

@@ -111,9 +111,9 @@ void Tighten(std::vector<Glyph>& glyphs) {
   for (std::size_t i = 0; i < glyphs.size(); ++i) {
     Glyph& g = glyphs[i];
     const char c = static_cast<char>(32 + i);
-    const int bearing =
-        std::string_view(kNarrowGlyphs).find(c) != std::string_view::npos ? kMaxNarrowBearing
-                                                                           : kMaxBearing;
+    const int bearing = std::string_view(kNarrowGlyphs).find(c) != std::string_view::npos
+                            ? kMaxNarrowBearing
+                            : kMaxBearing;
     int lo = 127, hi = -128;
     for (std::size_t k = 0; k + 1 < g.xy.size(); k += 2) {
       if (g.xy[k] == -128) continue;
