@@ -2,6 +2,7 @@
 // slider, "+-" and painting the preview's cells. Each handler runs from the menu loop while
 // the left button is held on its control.
 #include "board/render.h"
+#include "formats/parse.h"
 #include "menu/menu.h"
 #include "movelog/log.h"
 #include "platform/clock.h"
@@ -15,6 +16,8 @@ void ApplySensitivity();  // menu.cpp
 namespace {
 
 constexpr Integer kTrackX1 = 148, kTrackX2 = 237, kKnobY1 = 180, kKnobY2 = 200;
+// The files refuse a knob that could not stand on this track (it is 20 pixels wide).
+static_assert(kTrackX1 == kMinKnob && kTrackX2 - 20 == kMaxKnob);
 
 // Every cell of the board 0 (PlusMinus) or 1.
 void FillBoard() {
@@ -67,13 +70,13 @@ void StepValue(Byte poz) {
   Globals& g = G();
   switch (poz) {
     case 1:
-      if (g.PoleSirka > 3) --g.PoleSirka;
+      if (g.PoleSirka > kMinSide) --g.PoleSirka;
       break;
     case 2:
       if (g.PoleSirka < PoleMax) ++g.PoleSirka;
       break;
     case 3:
-      if (g.PoleVyska > 3) --g.PoleVyska;
+      if (g.PoleVyska > kMinSide) --g.PoleVyska;
       break;
     case 4:
       if (g.PoleVyska < PoleMax) ++g.PoleVyska;
