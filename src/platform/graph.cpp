@@ -24,6 +24,7 @@
 #include "platform/graph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -332,21 +333,64 @@ void Arc(Integer x, Integer y, Word stangle, Word endangle, Word radius) {
   // Only the part of the bounding square that lies on the screen is visited.
   const int dyFrom = std::max(-reach, -int(y)), dyTo = std::min(reach, kScreenH - 1 - y);
   const int dxFrom = std::max(-reach, -int(x)), dxTo = std::min(reach, kScreenW - 1 - x);
+  // An arc from and to whole quarters (the frames' ends) takes a pixel off the axes by its
+  // quadrant alone: its angle lies inside one, further from either side than any rounding.
+  const bool quarters = stangle % 90 == 0 && span % 90 == 0;
+  const int firstQuarter = stangle % 360 / 90, quartersSpanned = span / 90;
   for (int dy = dyFrom; dy <= dyTo; ++dy) {
-    int py = y + dy;
-    for (int dx = dxFrom; dx <= dxTo; ++dx) {
-      long d2 = 4L * (long(dx) * dx + long(dy) * dy);
-      if (d2 < lo2 || d2 >= hi2) continue;
-      int px = x + dx;
+    const int py = y + dy;
+    auto visit = [&](int dx) {
+      const long d2 = 4L * (long(dx) * dx + long(dy) * dy);
+      if (d2 < lo2 || d2 >= hi2) return;
+      const int px = x + dx;
+      if (quarters && dx != 0 && dy != 0) {
+        // Quadrants counted counter-clockwise from the right, the y axis pointing up.
+        const int q = dx > 0 ? (dy < 0 ? 0 : 3) : (dy < 0 ? 1 : 2);
+        if ((q - firstQuarter + 4) % 4 < quartersSpanned) Plot(px, py, c);
+        return;
+      }
       double a = (dx == 0 && dy == 0) ? start : std::atan2(-double(dy), double(dx)) * 180.0 / M_PI;
       double rel = a - start;
       while (rel < 0) rel += 360;
       while (rel >= 360) rel -= 360;
       if (rel <= span + 1e-9 || span == 360) Plot(px, py, c);
-    }
+    };
+    // The band crosses this row in at most two runs of columns: |dx| from just inside the
+    // inner circle to just outside the outer one. The bounds are taken a column wide on either
+    // side; the test above decides every pixel.
+    const long outerRoom = hi2 - 4L * dy * dy;
+    if (outerRoom <= 0) continue;
+    const int outer = int(std::sqrt(double(outerRoom) / 4)) + 1;
+    const long innerRoom = lo2 - 4L * dy * dy;
+    const int inner = innerRoom > 0 ? int(std::sqrt(double(innerRoom) / 4)) - 1 : -1;
+    for (int dx = std::max(dxFrom, -outer), to = std::min(dxTo, -inner - 1); dx <= to; ++dx)
+      visit(dx);
+    for (int dx = std::max(dxFrom, std::max(inner + 1, -inner)), to = std::min(dxTo, outer);
+         dx <= to; ++dx)
+      visit(dx);
   }
   Changed();
 }
+
+namespace {
+
+// Eight pixels at a time, for the fill's scans: a word holds pixels i..i+7 from its lowest
+// byte up. Each mask has 0x80 in the bytes that match.
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL, kOnes = 0x0101010101010101ULL;
+
+std::uint64_t Load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// The bytes of v that equal the byte repeated in `b8` (exact in every byte).
+std::uint64_t Equal8(std::uint64_t v, std::uint64_t b8) {
+  const std::uint64_t x = v ^ b8;
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+}  // namespace
 
 void FloodFill(Integer sx, Integer sy, Word border) {
   Device& d = Dev();
@@ -357,7 +401,13 @@ void FloodFill(Integer sx, Integer sy, Word border) {
   // take the fill colour, so one look at a pixel tells both whether it bounds the region and
   // whether it was visited; the box around them is all that needs that last pass.
   constexpr std::uint8_t kVisited = 0xFF;
+  const std::uint64_t border8 = b * kOnes, visited8 = kVisited * kOnes;
   auto open = [fb, b](int i) { return fb[i] != b && fb[i] != kVisited; };
+  // Pixels that bound the region or were visited, among the eight from p.
+  auto closed8 = [&](const std::uint8_t* p) {
+    const std::uint64_t v = Load8(p);
+    return Equal8(v, border8) | Equal8(v, visited8);
+  };
   int top = sy, bottom = sy, left = sx, right = sx;
   static std::vector<std::pair<int, int>> stack;
   stack.assign(1, {sx, sy});
@@ -366,28 +416,65 @@ void FloodFill(Integer sx, Integer sy, Word border) {
     stack.pop_back();
     const int row = y * kScreenW;
     if (!open(row + x)) continue;
+    // The open span around x: leftwards and rightwards eight pixels at a time within the row.
     int l = x, r = x;
+    while (l >= 8) {
+      const std::uint64_t c = closed8(fb + row + l - 8);
+      if (c) {
+        l -= (std::countl_zero(c) + 1) / 8;
+        break;
+      }
+      l -= 8;
+    }
     while (l > 0 && open(row + l - 1)) --l;
+    while (r + 8 < kScreenW) {
+      const std::uint64_t c = closed8(fb + row + r + 1);
+      if (c) {
+        r += std::countr_zero(c) / 8;
+        break;
+      }
+      r += 8;
+    }
     while (r < kScreenW - 1 && open(row + r + 1)) ++r;
     std::memset(fb + row + l, kVisited, static_cast<std::size_t>(r - l + 1));
     top = std::min(top, y);
     bottom = std::max(bottom, y);
     left = std::min(left, l);
     right = std::max(right, r);
+    // Every run of open pixels beside the span in the rows above and below gets one seed.
     for (int ny : {y - 1, y + 1}) {
       if (ny < 0 || ny >= kScreenH) continue;
       const int nrow = ny * kScreenW;
       bool inRun = false;
-      for (int i = l; i <= r; ++i) {
+      int i = l;
+      for (; i + 8 <= r + 1; i += 8) {
+        const std::uint64_t openBytes = ~closed8(fb + nrow + i) & (kOnes << 7);
+        // The open pixels whose left neighbour (in the word, or the last one before it) is not.
+        std::uint64_t starts = openBytes & ~((openBytes << 8) | (inRun ? 0x80ULL : 0));
+        while (starts) {
+          stack.emplace_back(i + std::countr_zero(starts) / 8, ny);
+          starts &= starts - 1;
+        }
+        inRun = (openBytes >> 63) != 0;
+      }
+      for (; i <= r; ++i) {
         const bool ok = open(nrow + i);
         if (ok && !inRun) stack.emplace_back(i, ny);
         inRun = ok;
       }
     }
   }
+  const std::uint64_t fill8 = fill * kOnes;
   for (int y = top; y <= bottom; ++y) {
     std::uint8_t* p = fb + y * kScreenW;
-    for (int x = left; x <= right; ++x)
+    int x = left;
+    for (; x + 8 <= right + 1; x += 8) {
+      const std::uint64_t v = Load8(p + x), m = Equal8(v, visited8);
+      if (!m) continue;
+      const std::uint64_t bytes = (m >> 7) * 0xFF, filled = (v & ~bytes) | (fill8 & bytes);
+      std::memcpy(p + x, &filled, sizeof filled);
+    }
+    for (; x <= right; ++x)
       if (p[x] == kVisited) p[x] = fill;
   }
   Changed();
@@ -433,10 +520,15 @@ void GetImage(Integer x1, Integer y1, Integer x2, Integer y2, void* bitmap) {
     const int y = ay + j;
     if (y < 0 || y >= kScreenH) continue;
     const std::uint8_t* src = fb + y * kScreenW;
-    for (int i = std::max(0, -ax), end = std::min(w, kScreenW - ax); i < end; ++i) {
-      std::uint8_t v = src[ax + i];
-      p[i / 2] |= (i & 1) ? v : std::uint8_t(v << 4);
+    int i = std::max(0, -ax);
+    const int end = std::min(w, kScreenW - ax);
+    // Two pixels a byte; an odd first or last pixel of the visible part alone.
+    if (i < end && (i & 1)) {
+      p[i / 2] |= src[ax + i];
+      ++i;
     }
+    for (; i + 1 < end; i += 2) p[i / 2] = std::uint8_t(src[ax + i] << 4 | src[ax + i + 1]);
+    if (i < end) p[i / 2] |= std::uint8_t(src[ax + i] << 4);
   }
 }
 
@@ -449,10 +541,18 @@ void PutImage(Integer x, Integer y, const void* bitmap, Word /*mode*/) {
     const int py = y + j;
     if (py < 0 || py >= kScreenH) continue;
     std::uint8_t* dst = Dev().fb + py * kScreenW;
-    for (int i = std::max(0, -int(x)), end = std::min(w, kScreenW - x); i < end; ++i) {
-      std::uint8_t b = p[i / 2];
-      dst[x + i] = (i & 1) ? (b & 15) : (b >> 4);
+    int i = std::max(0, -int(x));
+    const int end = std::min(w, kScreenW - x);
+    // Two pixels a byte; an odd first or last pixel of the visible part alone.
+    if (i < end && (i & 1)) {
+      dst[x + i] = p[i / 2] & 15;
+      ++i;
     }
+    for (; i + 1 < end; i += 2) {
+      dst[x + i] = p[i / 2] >> 4;
+      dst[x + i + 1] = p[i / 2] & 15;
+    }
+    if (i < end) dst[x + i] = p[i / 2] >> 4;
   }
   Changed();
   platform::CurrentBackend().ImageCopied();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "platform/machine.h"
@@ -157,6 +158,57 @@ TEST_F(GraphTest, FloodFillCrossesPixelsAlreadyInTheFillColour) {
   EXPECT_EQ(Count(3), 49 * 29);
 }
 
+TEST_F(GraphTest, FloodFillMatchesAPixelByPixelFillOnRandomPictures) {
+  // Pictures of scattered border pixels, walls and pixels already in the fill colour, filled
+  // from random seeds; a plain breadth-first fill of the same picture must give every pixel.
+  std::uint32_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const Word border = Word(next() % 16), fill = Word(next() % 16);
+    const int density = 2 + int(next() % 20);  // one border pixel in `density`, about
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        const unsigned r = next();
+        PutPixel(Integer(x), Integer(y), r % unsigned(density) == 0 ? border : Word(r / 7 % 16));
+      }
+    SetColor(border);
+    for (int k = 0; k < 6; ++k)
+      Line(Integer(next() % kScreenW), Integer(next() % kScreenH), Integer(next() % kScreenW),
+           Integer(next() % kScreenH));
+    std::vector<std::uint8_t> expected(std::size_t(kScreenW) * kScreenH);
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x)
+        expected[std::size_t(y * kScreenW + x)] = std::uint8_t(Px(x, y));
+    const int sx = int(next() % kScreenW), sy = int(next() % kScreenH);
+    if (expected[std::size_t(sy * kScreenW + sx)] != border) {
+      std::vector<bool> seen(expected.size(), false);
+      std::vector<int> queue{sy * kScreenW + sx};
+      seen[std::size_t(queue[0])] = true;
+      for (std::size_t q = 0; q < queue.size(); ++q) {
+        const int i = queue[q], x = i % kScreenW, y = i / kScreenW;
+        expected[std::size_t(i)] = std::uint8_t(fill);
+        const int next4[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        for (const auto& n : next4) {
+          if (n[0] < 0 || n[0] >= kScreenW || n[1] < 0 || n[1] >= kScreenH) continue;
+          const int j = n[1] * kScreenW + n[0];
+          if (seen[std::size_t(j)] || Px(n[0], n[1]) == int(border)) continue;
+          seen[std::size_t(j)] = true;
+          queue.push_back(j);
+        }
+      }
+    }
+    SetFillStyle(SolidFill, fill);
+    FloodFill(Integer(sx), Integer(sy), border);
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x)
+        ASSERT_EQ(Px(x, y), int(expected[std::size_t(y * kScreenW + x)])) << x << "," << y;
+  }
+}
+
 // Frame's drawing steps: the stadium outline of thick arcs and lines, filled from the centre of
 // its left (or top) end, once with the outline colour as border and once with black.
 void DrawStadium(int x1, int y1, int x2, int y2, Word outline, Word inside) {
@@ -247,6 +299,49 @@ TEST_F(GraphTest, ArcAngles) {
   EXPECT_EQ(Px(330, 240), 0);
 }
 
+// Every arc is the set of pixels its definition gives: distance from the centre doubled and
+// squared within the band, (2r - w)^2 <= 4 d^2 < (2r + w)^2 with w 3 thick or 1 thin, and
+// the angle, counter-clockwise with y up, within the arc's range. Arcs of whole quarters, as
+// the frames draw them, and of any angles, near the edges too.
+TEST_F(GraphTest, ArcsArePixelsOfTheirDefinition) {
+  std::uint32_t seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int round = 0; round < 300; ++round) {
+    const bool thick = round % 2 == 1, quarters = round % 3 != 0;
+    const int r = 1 + int(next() % 200), cx = int(next() % 700) - 30, cy = int(next() % 540) - 30;
+    const int st = quarters ? 90 * int(next() % 5) : int(next() % 400);
+    const int en = quarters ? 90 * int(next() % 5) : int(next() % 400);
+    SCOPED_TRACE(testing::Message() << "arc " << st << ".." << en << " r " << r << " at " << cx
+                                    << "," << cy << (thick ? " thick" : " thin"));
+    platform::ResetDevice();
+    SetLineStyle(SolidLn, 0, thick ? ThickWidth : NormWidth);
+    SetColor(5);
+    Arc(Integer(cx), Integer(cy), Word(st), Word(en), Word(r));
+    int span = en - st;
+    if (span < 0) span += 360;
+    if (span == 0 && en != st) span = 360;
+    span = std::min(span, 360);
+    const long w = thick ? 3 : 1, lo = std::max(0L, 2L * r - w), hi = 2L * r + w;
+    for (int y = 0; y < kScreenH; ++y)
+      for (int x = 0; x < kScreenW; ++x) {
+        const long dx = x - cx, dy = y - cy, d2 = 4 * (dx * dx + dy * dy);
+        bool on = d2 >= lo * lo && d2 < hi * hi;
+        if (on && span != 360) {
+          double a =
+              (dx == 0 && dy == 0) ? st % 360 : std::atan2(-double(dy), double(dx)) * 180 / M_PI;
+          double rel = a - st % 360;
+          while (rel < 0) rel += 360;
+          while (rel >= 360) rel -= 360;
+          on = rel <= span + 1e-9;
+        }
+        ASSERT_EQ(Px(x, y), on ? 5 : 0) << x << "," << y;
+      }
+  }
+}
+
 // Whole circles, thin and thick, hold a flood fill from their centre at every radius.
 TEST_F(GraphTest, CirclesAreClosed) {
   for (Word thickness : {NormWidth, ThickWidth})
@@ -294,6 +389,11 @@ TEST_F(GraphTest, ImageRoundTripAndClipping) {
   PutImage(630, 470, buf.data(), CopyPut);
   EXPECT_EQ(Px(639, 479), (9 * 3 + 9) % 16);
   EXPECT_EQ(Px(0, 1), (10 * 3 + 11) % 16);  // the first copy is untouched by the second
+  // From an odd column off the left edge: every visible pixel of a row.
+  platform::ResetDevice();
+  PutImage(-9, 0, buf.data(), CopyPut);
+  for (int x = 0; x < 20; ++x) ASSERT_EQ(Px(x, 0), ((x + 9) * 3) % 16) << x;
+  EXPECT_EQ(Px(20, 0), 0);
 
   // Saving a rectangle that reaches off the screen reads 0 there.
   platform::ResetDevice();
