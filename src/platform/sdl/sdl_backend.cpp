@@ -524,7 +524,7 @@ class SdlBackend final : public Backend {
     const PictureFit fit = FitPicture(w, h, options_.scaling);
     const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
     // Sharp scaling: enlarged by a whole factor with every pixel kept square, then smoothed
-    // down to the picture's size. Without a texture to draw into, straight down to it.
+    // down to the picture's size. Without a texture to draw into, straight to that size.
     SDL_Texture* source = texture_;
     if (fit.smooth && Enlarged(fit.factor)) {
       SDL_SetRenderTarget(renderer_, enlarged_);
@@ -677,7 +677,7 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options) {
-  return std::make_unique<SdlBackend>(options);
+  return std::make_unique<SdlBackend>(std::move(options));
 }
 
 std::string WindowOpenError() {
