@@ -507,47 +507,51 @@ class SdlBackend final : public Backend {
   // Renders and presents a frame taken before; on the thread that has the renderer.
   void Show(Frame& f) {
     ComposePointer(f.pointer, f.picture.data());
-    Uint32 lut[16];
-    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(f.palette[i] & 0x3F);
-    void* pixels;
-    int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      for (int y = 0; y < kScreenH; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        const std::uint8_t* src = f.picture.data() + y * kScreenW;
-        for (int x = 0; x < kScreenW; ++x) row[x] = lut[src[x] & 15];
-      }
-      SDL_UnlockTexture(texture_);
-    }
     int w, h;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const PictureFit fit = FitPicture(w, h, options_.scaling);
+    // Sharp scaling: the picture enlarged here by a whole factor, every pixel kept square, and
+    // smoothed down to its size by the renderer. Without a texture of that size, straight to
+    // that size.
+    const bool enlarged = fit.smooth && Enlarged(fit.factor);
+    Fill(enlarged ? enlarged_ : texture_, enlarged ? fit.factor : 1, f);
     const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
-    // Sharp scaling: enlarged by a whole factor with every pixel kept square, then smoothed
-    // down to the picture's size. Without a texture to draw into, straight to that size.
-    SDL_Texture* source = texture_;
-    if (fit.smooth && Enlarged(fit.factor)) {
-      SDL_SetRenderTarget(renderer_, enlarged_);
-      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-      SDL_SetRenderTarget(renderer_, nullptr);
-      source = enlarged_;
-    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, source, nullptr, &dest);
+    SDL_RenderCopy(renderer_, enlarged ? enlarged_ : texture_, nullptr, &dest);
     SDL_RenderPresent(renderer_);
     ++g_framesPresented;
   }
 
-  // The texture of the picture enlarged factor times, made when the factor changes; false when
-  // the renderer cannot draw into a texture of that size.
+  // The frame's picture coloured by its palette into a texture, each pixel k x k.
+  static void Fill(SDL_Texture* texture, int k, const Frame& f) {
+    Uint32 lut[16];
+    for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(f.palette[i] & 0x3F);
+    void* pixels;
+    int pitch;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenH; ++y) {
+      auto* first = static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * k * pitch;
+      auto* row = reinterpret_cast<Uint32*>(first);
+      const std::uint8_t* src = f.picture.data() + y * kScreenW;
+      for (int x = 0; x < kScreenW; ++x) {
+        const Uint32 c = lut[src[x] & 15];
+        for (int i = 0; i < k; ++i) row[x * k + i] = c;
+      }
+      for (int i = 1; i < k; ++i)
+        std::memcpy(first + static_cast<std::size_t>(i) * pitch, row,
+                    sizeof(Uint32) * kScreenW * k);
+    }
+    SDL_UnlockTexture(texture);
+  }
+
+  // The texture of the picture enlarged factor times, made when the factor changes and
+  // smoothed when drawn; false when the renderer has none of that size.
   bool Enlarged(int factor) {
     if (enlargedFactor_ == factor) return enlarged_ != nullptr;
     if (enlarged_) SDL_DestroyTexture(enlarged_);
-    enlarged_ = nullptr;
     enlargedFactor_ = factor;
-    if (!SDL_RenderTargetSupported(renderer_)) return false;
-    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                   kScreenW * factor, kScreenH * factor);
     if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
     return enlarged_ != nullptr;
