@@ -15,6 +15,7 @@
 #   press, release  left button down, up
 #   move:DX,DY      relative motion in window pixels
 #   at:X,Y          the desktop's pointer put at (X, Y) in the window
+#                   (the twin maps both through the window's first size: none after size:)
 #   leave           the desktop's pointer put at the screen's top left corner, off the window
 #                   (the window must not be there), where it must arrive: nothing holds it
 #   key:NAME        an xdotool key (a, Return, Down, alt+o, ctrl+F10, F11, ...)
