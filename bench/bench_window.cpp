@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
 
     ResetGlobals();
     ResetMenuState();
-    platform::StartMachine(platform::MakeSdlBackend());
+    // The captured pointer, which the stream of relative motion moves.
+    platform::StartMachine(platform::MakeSdlBackend({.capture = true}));
     InitGraph(gd, gm, ".\\");
     if (GraphResult() != grOk) {
       std::fprintf(stderr, "bench_window: no display\n");

@@ -6,7 +6,8 @@
 set -euo pipefail
 play=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
       hershey-fonts-data console-data)
-test=(googletest clang-format-14 libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick clang-14)
+test=(googletest clang-format-14 libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
+      imagemagick clang-14)
 package=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin)
 pkgs=("${play[@]}")
 case "${1:-play}" in

@@ -6,11 +6,13 @@
 
 #include "version/version.h"
 
-const char* const kUsage = "usage: zerviny [--dir DIR] [--fullscreen | --window] [--scale N]";
+const char* const kUsage =
+    "usage: zerviny [--dir DIR] [--fullscreen | --window] [--scale N]\n"
+    "               [--scaling integer|sharp] [--capture]";
 
 namespace {
 
-enum class Option { kDir, kFullscreen, kWindow, kScale, kHelp, kVersion };
+enum class Option { kDir, kFullscreen, kWindow, kScale, kScaling, kCapture, kHelp, kVersion };
 
 struct OptionName {
   std::string_view name;
@@ -18,11 +20,13 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 6> kOptions = {{
+constexpr std::array<OptionName, 8> kOptions = {{
     {"dir", Option::kDir, true},
     {"fullscreen", Option::kFullscreen, false},
     {"window", Option::kWindow, false},
     {"scale", Option::kScale, true},
+    {"scaling", Option::kScaling, true},
+    {"capture", Option::kCapture, false},
     {"help", Option::kHelp, false},
     {"version", Option::kVersion, false},
 }};
@@ -111,6 +115,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
           return Mistake("invalid scale '" + value + "': a whole number from 1 to " +
                          std::to_string(kMaxScale));
         break;
+      case Option::kScaling:
+        if (value != "integer" && value != "sharp")
+          return Mistake("invalid scaling '" + value + "': integer or sharp");
+        line.integerScaling = value == "integer";
+        break;
+      case Option::kCapture:
+        line.capture = true;
+        break;
       case Option::kHelp:
         line.action = CommandLine::Action::kHelp;
         return line;
@@ -136,8 +148,19 @@ std::string HelpText() {
          std::to_string(kMaxScale) +
          "\n"
          "                (default the largest that fits the desktop)\n"
+         "  --scaling integer|sharp\n"
+         "                how full screen and a resized window show the picture: whole\n"
+         "                factors only, black around; or (the default) the largest 4:3\n"
+         "                area, by a whole factor when one fills it, else enlarged to the\n"
+         "                next whole factor and smoothed down, so that pixels stay even\n"
+         "  --capture     the mouse pointer captured: a click in the window takes it, and\n"
+         "                it moves at the game's mouse sensitivity until Ctrl+F10; by\n"
+         "                default the game's pointer follows the desktop's over the window\n"
          "  --help        this text\n"
          "  --version     the version\n"
+         "\n"
+         "Keys of the window: F11 or Alt+Enter full screen or back; Ctrl+F10 switches\n"
+         "between the desktop's pointer and the captured one.\n"
          "\n"
          "Exit status 0, 1 when the game's folder cannot be used or there is no display,\n"
          "2 for a mistake on the command line.\n";

@@ -11,6 +11,8 @@ struct CommandLine {
   std::optional<std::string> dir;  // --dir: the game's folder instead of the data folder
   bool fullscreen = false;         // --fullscreen, --window: the last one given counts
   int scale = 0;                   // --scale: the window's whole scale; 0 the largest that fits
+  bool capture = false;            // --capture: the pointer captured by a click, not seamless
+  bool integerScaling = false;     // --scaling integer (whole factors only); else sharp
   std::string mistake;             // for kMistake: what is wrong, one line
 };
 

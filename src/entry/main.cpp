@@ -6,11 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "entry/command_line.h"
 #include "entry/folder.h"
 #include "entry/program.h"
+#include "icon/icon.h"
 #include "movelog/log.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
@@ -50,7 +52,16 @@ int main(int argc, char** argv) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   std::atexit(RemoveMoveLog);
-  platform::StartMachine(platform::MakeSdlBackend({line.fullscreen, line.scale}));
+  platform::WindowOptions window;
+  window.fullscreen = line.fullscreen;
+  window.scale = line.scale;
+  window.capture = line.capture;
+  window.scaling = line.integerScaling ? platform::Scaling::kInteger : platform::Scaling::kSharp;
+  // The icon is drawn on a headless machine of its own, before the window's replaces it.
+  const icon::Picture picture = icon::Master();
+  window.icon = {picture.side, picture.rgba};
+  SetDisplayFailureReason(platform::WindowOpenError);
+  platform::StartMachine(platform::MakeSdlBackend(std::move(window)));
   const int code = RunGame(folder);
   platform::CurrentBackend().Close();
   return code;

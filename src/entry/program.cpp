@@ -1,5 +1,6 @@
 #include "entry/program.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -17,6 +18,17 @@
 #include "ui/kit.h"
 
 namespace {
+
+std::string (*g_displayFailureReason)() = nullptr;
+
+// The message for a display that cannot be opened, on one line.
+std::string NoDisplayMessage() {
+  std::string line = "ZERVINY: graficke zarizeni nelze otevrit";
+  std::string why = g_displayFailureReason != nullptr ? g_displayFailureReason() : "";
+  std::replace(why.begin(), why.end(), '\n', ' ');
+  if (!why.empty()) line += " (" + why + ")";
+  return line;
+}
 
 // A game the save dialog would save: one with records in the log, on the board they were
 // played on.
@@ -57,7 +69,7 @@ int MainSequence() {
   g.Gd = 0;  // detect
   InitGraph(g.Gd, g.Gm, ".\\");
   if (GraphResult() != grOk) {
-    ConsoleWrite("ZERVINY: graficke zarizeni nelze otevrit", true);
+    ConsoleWrite(NoDisplayMessage(), true);
     return 1;
   }
   Titulky();
@@ -78,6 +90,10 @@ int MainSequence() {
 constexpr int kHeapOverflow = 203;
 
 }  // namespace
+
+void SetDisplayFailureReason(std::string (*reason)()) {
+  g_displayFailureReason = reason;
+}
 
 int RunProgram() {
   try {

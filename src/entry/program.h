@@ -9,6 +9,9 @@ constexpr const char* kLastGameName = "POSLEDNI";
 
 // The program on the folder that the machine has open (the current directory).
 int RunProgram();
+// Where the message for a display that cannot be opened takes its reason from (the window
+// library's words, one line); without it, or when it gives nothing, the message has none.
+void SetDisplayFailureReason(std::string (*reason)());
 // The program as the game binary runs it: the folder at path made, opened, checked and locked
 // (TakeGameFolder, entry/folder.h) before the title, then RunProgram; the lock is released
 // at the end.

@@ -20,8 +20,15 @@ constexpr Word kDefaultShape[32] = {0x3FFF, 0x1FFF, 0x0FFF, 0x07FF, 0x03FF, 0x01
 PointerState g_pointer;
 // Motion not yet worth a whole pixel, in mickeys * 8 (so that x pixels = remainder / speed).
 int g_restX = 0, g_restY = 0;
+// The position the pointer follows (MouseFollow), while it follows one.
+bool g_following = false;
+int g_followX = 0, g_followY = 0;
 
 void Clamp() {
+  if (g_following) {
+    g_pointer.x = g_followX;
+    g_pointer.y = g_followY;
+  }
   g_pointer.x = std::clamp(g_pointer.x, g_pointer.minX, g_pointer.maxX);
   g_pointer.y = std::clamp(g_pointer.y, g_pointer.minY, g_pointer.maxY);
 }
@@ -64,11 +71,21 @@ void ResetMouse() {
   g_pointer.mickeysX = 8;
   g_pointer.mickeysY = 16;
   g_restX = g_restY = 0;
+  g_following = false;
 }
 
 void MouseMotion(int mickeysX, int mickeysY) {
+  g_following = false;
   g_pointer.x += Advance(mickeysX, g_pointer.mickeysX, g_restX);
   g_pointer.y += Advance(mickeysY, g_pointer.mickeysY, g_restY);
+  Clamp();
+}
+
+void MouseFollow(int x, int y) {
+  g_following = true;
+  g_followX = x;
+  g_followY = y;
+  g_restX = g_restY = 0;
   Clamp();
 }
 
@@ -77,8 +94,8 @@ void MouseButtons(int buttons) {
 }
 
 void MouseWarp(int x, int y) {
-  g_pointer.x = x;
-  g_pointer.y = y;
+  g_pointer.x = g_followX = x;
+  g_pointer.y = g_followY = y;
   g_restX = g_restY = 0;
   Clamp();
 }

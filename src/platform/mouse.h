@@ -31,6 +31,11 @@ const PointerState& Pointer();
 void ResetMouse();
 // Input from a backend: relative motion in mickeys, and the button bits.
 void MouseMotion(int mickeysX, int mickeysY);
+// Input from a pointer that the desktop moves (a window's seamless pointer): the pointer stands
+// at (x, y), clamped to the ranges. Until relative motion comes again, a range set later clamps
+// that position anew, not the clamped one: with a dialog's narrow range gone, the pointer is
+// back where the desktop's is. A warp (service 4, MouseWarp) takes the place of (x, y).
+void MouseFollow(int x, int y);
 void MouseButtons(int buttons);
 // Moves the pointer to a screen position directly (headless scripts), clamped to the ranges.
 void MouseWarp(int x, int y);

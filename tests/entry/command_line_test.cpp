@@ -42,7 +42,7 @@ TEST(CommandLineTest, GoodForms) {
       {{"--scale", "2"}, Action::kPlay, nullptr, false, 2},
       {{"--scale=16"}, Action::kPlay, nullptr, false, 16},
       {{"--scale=02"}, Action::kPlay, nullptr, false, 2},
-      {{"--sc", "3", "--fu", "--dir", "d"}, Action::kPlay, "d", true, 3},
+      {{"--scale", "3", "--fu", "--dir", "d"}, Action::kPlay, "d", true, 3},
       {{"--dir", "d", "--"}, Action::kPlay, "d", false, 0},
       {{"--help"}, Action::kHelp, nullptr, false, 0},
       {{"--h"}, Action::kHelp, nullptr, false, 0},
@@ -61,6 +61,29 @@ TEST(CommandLineTest, GoodForms) {
     }
     EXPECT_EQ(line.fullscreen, c.fullscreen);
     EXPECT_EQ(line.scale, c.scale);
+  }
+}
+
+TEST(CommandLineTest, PointerAndScalingOfTheWindow) {
+  struct Case {
+    Args args;
+    bool capture, integerScaling;
+  };
+  const Case cases[] = {
+      {{}, false, false},
+      {{"--capture"}, true, false},
+      {{"--capt"}, true, false},
+      {{"--scaling", "integer"}, false, true},
+      {{"--scaling=sharp"}, false, false},
+      {{"--scaling=integer", "--scaling", "sharp"}, false, false},  // the last one counts
+      {{"--scali", "integer", "--capture", "--scale", "2"}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Shown(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    ASSERT_EQ(line.action, Action::kPlay) << line.mistake;
+    EXPECT_EQ(line.capture, c.capture);
+    EXPECT_EQ(line.integerScaling, c.integerScaling);
   }
 }
 
@@ -91,6 +114,11 @@ TEST(CommandLineTest, MistakesGiveTheirLineTheUsageAndExitCodeTwo) {
       {{"--scale="}, "invalid scale '': a whole number from 1 to 16"},
       {{"--scale", "x2"}, "invalid scale 'x2': a whole number from 1 to 16"},
       {{"--no-such-option", "--help"}, "unrecognized option '--no-such-option'"},
+      {{"--sc", "3"}, "option '--sc' is ambiguous"},  // --scale or --scaling
+      {{"--scaling"}, "option '--scaling' requires an argument"},
+      {{"--scaling", "smooth"}, "invalid scaling 'smooth': integer or sharp"},
+      {{"--scaling=Integer"}, "invalid scaling 'Integer': integer or sharp"},
+      {{"--capture=yes"}, "option '--capture' doesn't allow an argument"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Shown(c.args));
@@ -121,8 +149,9 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   }
   EXPECT_EQ(HelpText().rfind(std::string(kUsage) + "\n\n", 0), 0u);
-  for (const char* option : {"--dir DIR", "--fullscreen", "--window", "--scale N", "--help",
-                             "--version", "~/.local/share/zerviny"})
+  for (const char* option :
+       {"--dir DIR", "--fullscreen", "--window", "--scale N", "--scaling integer|sharp",
+        "--capture", "--help", "--version", "~/.local/share/zerviny", "F11", "Ctrl+F10"})
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   EXPECT_EQ(VersionText().rfind("zerviny (ZERVINY) ", 0), 0u);
 }

@@ -43,6 +43,19 @@ TEST_F(Program, NoDisplayIsReportedWithExitCodeOne) {
   EXPECT_EQ(text.find('\n'), text.size() - 1);  // one line
 }
 
+TEST_F(Program, NoDisplayNamesTheReasonOnTheSameLine) {
+  platform::HeadlessOptions options;
+  options.display = false;
+  SetDisplayFailureReason([] { return std::string("wayland not\navailable"); });
+  int code = -1;
+  ASSERT_TRUE(platform::RunHeadless(
+      Script(), [&] { code = RunProgram(); }, options));
+  SetDisplayFailureReason(nullptr);
+  EXPECT_EQ(code, 1);
+  EXPECT_EQ(platform::CapturedConsole(),
+            "ZERVINY: graficke zarizeni nelze otevrit (wayland not available)\n");
+}
+
 TEST_F(Program, StartsTheMenuWithFreshStateAndTheChangedPalette) {
   // Leftovers that the start must reset.
   G().AktualniNazevHry = "STARA";

@@ -130,6 +130,40 @@ TEST_F(MouseDriver, MotionStopsAtTheRange) {
   EXPECT_EQ(x, 300);
 }
 
+// The seamless pointer follows the desktop's: clamped to the range, and back where the desktop's
+// is once a narrow range is widened again; the program's warp and relative motion end that.
+TEST_F(MouseDriver, FollowedPositionIsClampedAndRangesClampItAnew) {
+  platform::StartHeadless(platform::Script{}.Wait(0));
+  platform::MouseFollow(600, 20);
+  EXPECT_EQ(Pointer().x, 600);
+  DefRozsahX(200, 300);  // a dialog's range
+  DefRozsahY(100, 150);
+  EXPECT_EQ(Pointer().x, 300);
+  EXPECT_EQ(Pointer().y, 100);
+  platform::MouseFollow(-50, 700);  // the desktop's pointer over the letter-box
+  EXPECT_EQ(Pointer().x, 200);
+  EXPECT_EQ(Pointer().y, 150);
+  platform::MouseFollow(250, 20);
+  DefRozsahX(0, 639);
+  DefRozsahY(0, 479);
+  EXPECT_EQ(Pointer().x, 250);
+  EXPECT_EQ(Pointer().y, 20);
+  // A warp of the program stands for the desktop's position until the desktop's pointer moves.
+  NastavKurzor(400, 300);
+  DefRozsahX(0, 500);
+  EXPECT_EQ(Pointer().x, 400);
+  EXPECT_EQ(Pointer().y, 300);
+  // After relative motion a range clamps the pointer where it is, as ever.
+  platform::MouseFollow(450, 300);
+  DefCitlivost(8, 8);
+  platform::MouseMotion(8, 0);
+  DefRozsahX(0, 639);
+  EXPECT_EQ(Pointer().x, 458);
+  DefRozsahX(0, 440);
+  DefRozsahX(0, 639);
+  EXPECT_EQ(Pointer().x, 440);
+}
+
 TEST_F(MouseDriver, HotSpotPutsTheArrowTipAtThePosition) {
   DefGrafKurzor(0, 0, CursorMySipka[0]);
   NastavKurzor(200, 140);

@@ -66,8 +66,10 @@ TEST(WindowKeys, ModifiersGiveThePcCodes) {
       {"Alt+F2", SDLK_F2, kAlt, Ext(105)},
       {"Alt+Up", SDLK_UP, kAlt, kNothing},
       {"Ctrl+digit", SDLK_5, kCtrl, kNothing},
-      {"Ctrl+F10 lets the pointer go", SDLK_F10, kCtrl, {WindowKey::kReleaseMouse, 0}},
+      {"Ctrl+F10 switches the pointer's mode", SDLK_F10, kCtrl, {WindowKey::kTogglePointer, 0}},
       {"Alt+Enter", SDLK_RETURN, kAlt, {WindowKey::kToggleFullscreen, 0}},
+      {"F11", SDLK_F11, KMOD_NONE, {WindowKey::kToggleFullscreen, 0}},
+      {"Shift+F11", SDLK_F11, kShift, {WindowKey::kToggleFullscreen, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

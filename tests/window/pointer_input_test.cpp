@@ -77,6 +77,24 @@ TEST_F(WindowPointerInput, ReadStatesLetInputThroughAtOnce) {
   EXPECT_EQ(Polls(2), (Seen{{3, 326}, {0, 326}}));
 }
 
+TEST_F(WindowPointerInput, PositionsWaitBehindAChangeAndTheLastOneCounts) {
+  // The seamless pointer: a position goes straight through when nothing waits; behind a button
+  // change, positions in a row are taken together, the last one counting.
+  in.Position(100, 50);
+  EXPECT_EQ(Pointer().x, 100);
+  in.Buttons(1);
+  in.Position(200, 60);
+  in.Position(210, 70);
+  in.Buttons(0);
+  in.Position(300, 80);
+  EXPECT_EQ(in.Pending(), 3u);
+  EXPECT_EQ(Polls(4), (Seen{{1, 100}, {0, 210}, {0, 300}, {0, 300}}));
+  EXPECT_EQ(Pointer().y, 80);
+  // Motion after a position moves on from it.
+  in.Motion(8, 0);
+  EXPECT_EQ(Pointer().x, 308);
+}
+
 TEST_F(WindowPointerInput, ResetDropsWhatWaitsAndLetsTheButtonsGo) {
   in.Buttons(1);
   in.Buttons(0);

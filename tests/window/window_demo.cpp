@@ -2,8 +2,9 @@
 // paints where the left button is held, and draws a mark for every key; M opens a message
 // box. Esc ends it with exit code 3, a closed window (or SIGTERM) with 0.
 //
-//   window_demo                                  in a real window
-//   window_demo --headless OUT.png --scale S STEPS...
+//   window_demo [--capture]                      in a real window (--capture: the pointer
+//                                                captured by a click, not seamless)
+//   window_demo --headless OUT.png --scale S [--capture] STEPS...
 //                                                the same program headless, fed the harness's
 //                                                steps, its last picture written to OUT.png
 //   window_demo --measure-polls                  in a real window: prints what a paced poll and a
@@ -74,9 +75,10 @@ int Demo() {
   }
 }
 
-int Headless(const std::string& out, double scale, const std::vector<std::string>& steps) {
+int Headless(const std::string& out, double scale, bool capture,
+             const std::vector<std::string>& steps) {
   int code = -1;
-  if (platform::RunHeadless(window_steps::ScriptOf(scale, steps), [&] { code = Demo(); }))
+  if (platform::RunHeadless(window_steps::ScriptOf(scale, capture, steps), [&] { code = Demo(); }))
     return code;
   return platform::SnapshotPng(out, true) ? 0 : 1;
 }
@@ -115,11 +117,15 @@ int MeasurePolls() {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() >= 3 && args[0] == "--headless" && args[2] == "--scale" && args.size() >= 4) {
-    return Headless(args[1], std::stod(args[3]), {args.begin() + 4, args.end()});
+  if (args.size() >= 4 && args[0] == "--headless" && args[2] == "--scale") {
+    const bool capture = args.size() > 4 && args[4] == "--capture";
+    return Headless(args[1], std::stod(args[3]), capture,
+                    {args.begin() + (capture ? 5 : 4), args.end()});
   }
   std::signal(SIGTERM, OnTerminate);
-  platform::StartMachine(platform::MakeSdlBackend());
+  platform::WindowOptions window;
+  window.capture = args.size() == 1 && args[0] == "--capture";
+  platform::StartMachine(platform::MakeSdlBackend(window));
   const bool measure = args.size() == 1 && args[0] == "--measure-polls";
   int code;
   try {

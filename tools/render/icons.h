@@ -1,29 +1,17 @@
-// The application icons: a peg in its raised cell, drawn by the game's own cell drawing on
-// the headless backend, written as hicolor PNGs and a scalable SVG.
+// The application icons (icon/icon.h) written as hicolor PNGs and a scalable SVG.
 #pragma once
-#include <cstdint>
 #include <string>
-#include <vector>
+
+#include "icon/icon.h"
 
 namespace icons {
 
-// A square picture, 0xAARRGGBB row by row (alpha 0 transparent, 0xFF opaque).
-struct Picture {
-  int side = 0;
-  std::vector<std::uint32_t> rgba;
-  std::uint32_t At(int x, int y) const { return rgba[static_cast<std::size_t>(y) * side + x]; }
-};
+using icon::AtSize;
+using icon::Enlarged;
+using icon::Master;
+using icon::Picture;
+using icon::Reduced;
 
-// The icon's master picture: one cell with a peg, as the game draws it, filling the square;
-// the few corner pixels that the cell does not draw are transparent.
-Picture Master();
-// Every pixel repeated factor times in both directions.
-Picture Enlarged(const Picture& p, int factor);
-// Each block of factor x factor pixels averaged into one, weighted by opacity (p.side a
-// multiple of factor).
-Picture Reduced(const Picture& p, int factor);
-// The picture of side px for the hicolor size px.
-Picture AtSize(const Picture& master, int px);
 // The PNG file of the picture; false when it cannot be written.
 bool WritePng(const Picture& p, const std::string& path);
 // The picture as SVG: one rectangle for each run of equal opaque pixels, merged down the rows.

@@ -57,8 +57,9 @@ WindowKey TranslateKey(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
   const bool ctrl = mod & KMOD_CTRL, shift = mod & KMOD_SHIFT;
   const bool alt = (mod & KMOD_ALT) && !(mod & KMOD_MODE);
   const int fkey = FunctionKeyOf(sym);
-  if (ctrl && sym == SDLK_F10) return {WindowKey::kReleaseMouse, 0};
-  if (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) return {WindowKey::kToggleFullscreen, 0};
+  if (ctrl && sym == SDLK_F10) return {WindowKey::kTogglePointer, 0};
+  if ((alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) || sym == SDLK_F11)
+    return {WindowKey::kToggleFullscreen, 0};
   const int letter = LetterOf(sym, scancode);
   if (alt) {
     if (letter >= 0) return Extended(scan::AltLetter[letter]);

@@ -12,8 +12,8 @@ struct WindowKey {
     kNone,              // nothing (ordinary characters come as text input instead)
     kChar,              // an ordinary key: code is its byte
     kExtended,          // an extended key: 0, then code, its scan code
-    kReleaseMouse,      // Ctrl+F10: the window lets the pointer go
-    kToggleFullscreen,  // Alt+Enter
+    kTogglePointer,     // Ctrl+F10: the seamless pointer or the captured one
+    kToggleFullscreen,  // Alt+Enter, F11
   } kind = kNone;
   Byte code = 0;
   bool operator==(const WindowKey&) const = default;

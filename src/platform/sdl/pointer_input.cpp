@@ -10,11 +10,17 @@ constexpr std::size_t kMaxPending = 64;
 }  // namespace
 
 void PointerInput::Apply(const Change& c) {
-  if (c.buttons) {
-    MouseButtons(c.a);
-    seen_ = false;
-  } else {
-    MouseMotion(c.a, c.b);
+  switch (c.kind) {
+    case Kind::kButtons:
+      MouseButtons(c.a);
+      seen_ = false;
+      break;
+    case Kind::kMotion:
+      MouseMotion(c.a, c.b);
+      break;
+    case Kind::kPosition:
+      MouseFollow(c.a, c.b);
+      break;
   }
 }
 
@@ -26,21 +32,31 @@ void PointerInput::Push(const Change& c) {
   queue_.push_back(c);
 }
 
-void PointerInput::Motion(int mickeysX, int mickeysY) {
+void PointerInput::Move(const Change& c) {
   if (queue_.empty() && seen_) {
-    MouseMotion(mickeysX, mickeysY);
-  } else if (!queue_.empty() && !queue_.back().buttons) {
-    queue_.back().a += mickeysX;
-    queue_.back().b += mickeysY;
+    Apply(c);
+  } else if (!queue_.empty() && queue_.back().kind == c.kind) {
+    // Motion waiting adds up; of positions waiting the last counts.
+    Change& last = queue_.back();
+    last.a = c.kind == Kind::kMotion ? last.a + c.a : c.a;
+    last.b = c.kind == Kind::kMotion ? last.b + c.b : c.b;
   } else {
-    Push({false, mickeysX, mickeysY});
+    Push(c);
   }
+}
+
+void PointerInput::Motion(int mickeysX, int mickeysY) {
+  Move({Kind::kMotion, mickeysX, mickeysY});
+}
+
+void PointerInput::Position(int x, int y) {
+  Move({Kind::kPosition, x, y});
 }
 
 void PointerInput::Buttons(int buttons) {
   if (buttons == buttons_) return;
   buttons_ = buttons;
-  const Change c{true, buttons, 0};
+  const Change c{Kind::kButtons, buttons, 0};
   if (queue_.empty() && seen_)
     Apply(c);
   else
@@ -55,7 +71,7 @@ void PointerInput::PointerPolled() {
       const Change c = queue_.front();
       queue_.pop_front();
       Apply(c);
-      if (c.buttons) break;
+      if (c.kind == Kind::kButtons) break;
     }
   }
   seen_ = true;

@@ -12,8 +12,10 @@ namespace platform {
 
 class PointerInput {
  public:
-  // Relative motion in mickeys, and the new state of the buttons (bit 0 left, 1 right, 2 middle).
+  // Relative motion in mickeys (the captured pointer), the pointer at a screen pixel (the
+  // seamless one, MouseFollow), and the new state of the buttons (bit 0 left, 1 right, 2 middle).
   void Motion(int mickeysX, int mickeysY);
+  void Position(int x, int y);
   void Buttons(int buttons);
   // A poll of the pointer (the driver's position-and-buttons service) reads the driver next.
   void PointerPolled();
@@ -23,12 +25,15 @@ class PointerInput {
   std::size_t Pending() const { return queue_.size(); }
 
  private:
+  enum class Kind { kButtons, kMotion, kPosition };
   struct Change {
-    bool buttons;  // a button change, else motion
-    int a, b;      // the buttons, or the motion
+    Kind kind;
+    int a, b;  // the buttons, the motion, or the position
   };
   void Apply(const Change& c);
   void Push(const Change& c);
+  // Motion or a position: let through at once when nothing waits, else after what waits.
+  void Move(const Change& c);
 
   std::deque<Change> queue_;
   int buttons_ = 0;   // the state of the buttons last given, let through or waiting

@@ -1,7 +1,14 @@
-// The real window. The picture is kept as palette indices by the device; here it is scaled
-// (whole multiples where they fit, aspect kept, letter-boxed), coloured by the palette and
-// given the pointer, then presented with vsync, at most about 60 times a second and only
-// when something changed.
+// The real window. The picture is kept as palette indices by the device; here it is coloured
+// by the palette, given the pointer and scaled to the window (scaling.h: the largest 4:3 area,
+// by a whole factor or sharply), then presented with vsync, at most about 60 times a second and
+// only when something changed.
+//
+// The pointer is seamless by default: over the window the game's pointer stands where the
+// desktop's is (mapped through the picture's place and size, clamped to the game's ranges),
+// the desktop's pointer hidden there, and leaving the window is free. Captured (--capture, or
+// Ctrl+F10), a click in the window takes the pointer, whose relative motion then moves the
+// game's pointer at the speed the game sets, until Ctrl+F10 (back to seamless) or the window
+// losing the focus (a click captures again).
 //
 // Pacing: a poll of a waiting screen loop sleeps in the event wait for about a millisecond,
 // so such a loop costs next to nothing; under FastPolling a poll only looks at the clock and
@@ -19,6 +26,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -55,8 +63,42 @@ using Clock = std::chrono::steady_clock;
 
 std::atomic<std::uint64_t> g_framesPresented{0};
 
-const char* const kTitleFree = "ZERVINY - klepnutim zachytis mys, Ctrl+F10 ji uvolni";
+const char* const kTitleSeamless = "ZERVINY";
+const char* const kTitleFree = "ZERVINY - klepnutim zachytis mys";
 const char* const kTitleCaptured = "ZERVINY - mys zachycena, Ctrl+F10 ji uvolni";
+
+// The icon given to the window manager: the picture enlarged to this side when smaller.
+constexpr int kIconSide = 64;
+
+std::string g_openError;  // why the last Open failed
+
+// Drivers that show nothing: SDL's fallbacks when there is no display.
+bool InvisibleDriver(const std::string& name) {
+  return name == "offscreen" || name == "dummy" || name == "evdev";
+}
+
+// Starts SDL's video. A driver asked for by name (SDL_VIDEODRIVER) is taken even when it shows
+// nothing. Otherwise the drivers that show something are tried one at a time in SDL's order,
+// not SDL's choice, which with no display falls back on one that shows nothing and does not
+// say why the others failed; when none starts, the reason is each one's own words.
+bool StartVideo() {
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (wanted != nullptr && wanted[0] != '\0') {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    g_openError = SDL_GetError();
+    return false;
+  }
+  std::string why;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (InvisibleDriver(name)) continue;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    why += (why.empty() ? "" : ", ") + std::string(SDL_GetError());
+  }
+  g_openError = why.empty() ? "SDL has no video driver that shows a window" : why;
+  return false;
+}
 
 // What the pointer looks like on the screen, to tell whether a new present is needed.
 struct PointerLook {
@@ -76,50 +118,30 @@ PointerLook LookOf(const PointerState& p) {
   return look;
 }
 
-// The picture's rectangle in an output of w x h: whole multiples of 640 x 480 where at least
-// one fits, otherwise the largest size with the same aspect; centred.
-SDL_Rect PictureRect(int w, int h, double& scale) {
-  const int whole = std::min(w / kScreenW, h / kScreenH);
-  scale = whole >= 1 ? whole : std::min(double(w) / kScreenW, double(h) / kScreenH);
-  const int pw = static_cast<int>(kScreenW * scale), ph = static_cast<int>(kScreenH * scale);
-  return SDL_Rect{(w - pw) / 2, (h - ph) / 2, pw, ph};
-}
-
 class SdlBackend final : public Backend {
  public:
-  explicit SdlBackend(WindowOptions options) : options_(options) {}
+  explicit SdlBackend(WindowOptions options)
+      : options_(std::move(options)), seamless_(!options_.capture) {}
   ~SdlBackend() override { Close(); }
-
-  // With no display SDL falls back on a driver that shows nothing: a game nobody can see is
-  // no graphics device, unless such a driver was asked for by name.
-  static bool VisibleDriver() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr) return false;
-    const std::string name = driver;
-    if (name != "offscreen" && name != "dummy" && name != "evdev") return true;
-    const char* wanted = std::getenv("SDL_VIDEODRIVER");
-    return wanted != nullptr && name == wanted;
-  }
 
   bool Open() override {
     if (window_) return true;
+    g_openError.clear();
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!VisibleDriver()) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
-    }
+    // A game nobody can see is no graphics device.
+    if (!StartVideo()) return false;
     int k = 1;
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
       while (kScreenW * (k + 1) <= usable.w && kScreenH * (k + 1) <= usable.h) ++k;
     }
     if (options_.scale > 0) k = options_.scale;
-    const Uint32 flags =
-        SDL_WINDOW_RESIZABLE | (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    window_ = SDL_CreateWindow(kTitleFree, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               kScreenW * k, kScreenH * k, flags);
+    // On a display that scales (HiDPI) the picture is drawn in the display's own pixels.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    window_ = SDL_CreateWindow(seamless_ ? kTitleSeamless : kTitleFree, SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, kScreenW * k, kScreenH * k, flags);
     if (window_) {
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -129,9 +151,14 @@ class SdlBackend final : public Backend {
                                    kScreenW, kScreenH);
     }
     if (!texture_) {
+      g_openError = SDL_GetError();
       Close();
       return false;
     }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SetIcon();
+    // Seamless, the game's pointer is the only one over the window.
+    SDL_ShowCursor(seamless_ ? SDL_DISABLE : SDL_ENABLE);
     SDL_StartTextInput();
     dirty_ = true;
     Present();
@@ -140,10 +167,13 @@ class SdlBackend final : public Backend {
 
   void Close() override {
     StopPresenter();
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     const bool wasOpen = window_ != nullptr || SDL_WasInit(SDL_INIT_VIDEO);
+    enlarged_ = nullptr;
+    enlargedFactor_ = 0;
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
@@ -257,10 +287,17 @@ class SdlBackend final : public Backend {
         RequestQuit();
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) SetCaptured(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) FocusLost();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           dirty_ = true;
+        }
+        // The picture moved under a pointer that did not: the game's goes where it now is.
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && seamless_ &&
+            SDL_GetMouseFocus() == window_) {
+          int x, y;
+          SDL_GetMouseState(&x, &y);
+          Follow(x, y);
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
@@ -268,7 +305,10 @@ class SdlBackend final : public Backend {
         HandleButton(e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (captured_) Motion(e.motion.xrel, e.motion.yrel);
+        if (seamless_)
+          Follow(e.motion.x, e.motion.y);
+        else if (captured_)
+          Motion(e.motion.xrel, e.motion.yrel);
         break;
       case SDL_KEYDOWN:
         HandleKey(e.key.keysym, e.key.repeat != 0);
@@ -286,7 +326,9 @@ class SdlBackend final : public Backend {
     if (b.button == SDL_BUTTON_LEFT) bit = 1;
     if (b.button == SDL_BUTTON_RIGHT) bit = 2;
     if (b.button == SDL_BUTTON_MIDDLE) bit = 4;
-    if (!captured_) {
+    if (seamless_) {
+      Follow(b.x, b.y);  // the button where it was pressed, should no motion have told yet
+    } else if (!captured_) {
       // The click that captures the pointer is the window's, not the game's.
       if (b.type == SDL_MOUSEBUTTONDOWN && b.button == SDL_BUTTON_LEFT) SetCaptured(true);
       return;
@@ -300,12 +342,31 @@ class SdlBackend final : public Backend {
     pointerInput_.Buttons(buttons_);
   }
 
-  // One mickey per picture pixel of hand motion: at speed 8 the pointer follows the hand.
+  // The picture's place in the window's output, and the window's and the output's sizes.
+  struct Placement {
+    PictureFit fit;
+    int winW, winH, outW, outH;
+  };
+  Placement Place() const {
+    Placement p{};
+    SDL_GetWindowSize(window_, &p.winW, &p.winH);
+    SDL_GetWindowSizeInPixels(window_, &p.outW, &p.outH);
+    p.fit = FitPicture(p.outW, p.outH, options_.scaling);
+    return p;
+  }
+
+  // Seamless: the game's pointer on the screen pixel under the desktop's.
+  void Follow(int wx, int wy) {
+    const Placement p = Place();
+    const ScreenPoint at = WindowToScreen(p.fit, p.winW, p.winH, p.outW, p.outH, wx, wy);
+    pointerInput_.Position(at.x, at.y);
+  }
+
+  // Captured: one mickey per picture pixel of hand motion: at speed 8 the pointer follows the
+  // hand.
   void Motion(int xrel, int yrel) {
-    int w, h;
-    SDL_GetWindowSize(window_, &w, &h);
-    double scale;
-    PictureRect(w, h, scale);
+    const Placement p = Place();
+    const double scale = WindowUnitsPerPixel(p.fit, p.winW, p.outW);
     restX_ += xrel / scale;
     restY_ += yrel / scale;
     const int mx = static_cast<int>(restX_), my = static_cast<int>(restY_);
@@ -330,6 +391,55 @@ class SdlBackend final : public Backend {
     SDL_SetWindowTitle(window_, on ? kTitleCaptured : kTitleFree);
   }
 
+  // Ctrl+F10: from the seamless pointer to the captured one (captured at once), and back.
+  void TogglePointerMode() {
+    if (seamless_) {
+      seamless_ = false;
+      SetCaptured(true);
+      return;
+    }
+    SetCaptured(false);
+    seamless_ = true;
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_SetWindowTitle(window_, kTitleSeamless);
+    // The desktop's pointer goes where the game's stands, so that the hand goes on from there.
+    const Placement p = Place();
+    const PointerState& at = Pointer();
+    const double ox = p.fit.x + (at.x + 0.5) * p.fit.w / kScreenW;
+    const double oy = p.fit.y + (at.y + 0.5) * p.fit.h / kScreenH;
+    SDL_WarpMouseInWindow(window_, static_cast<int>(ox * p.winW / std::max(p.outW, 1)),
+                          static_cast<int>(oy * p.winH / std::max(p.outH, 1)));
+  }
+
+  void FocusLost() {
+    if (!seamless_) {
+      SetCaptured(false);
+    } else if (buttons_ != 0) {
+      // No button stays held down in a window that no longer has the pointer's buttons.
+      buttons_ = 0;
+      pointerInput_.Buttons(0);
+    }
+  }
+
+  void SetIcon() {
+    const WindowIcon& icon = options_.icon;
+    if (icon.side <= 0 || icon.argb.size() != static_cast<std::size_t>(icon.side) * icon.side)
+      return;
+    // Enlarged by a whole factor, so that a window manager that shows it large keeps it sharp.
+    const int factor = std::max(1, kIconSide / icon.side);
+    const int side = icon.side * factor;
+    std::vector<Uint32> pixels(static_cast<std::size_t>(side) * side);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x)
+        pixels[static_cast<std::size_t>(y) * side + x] =
+            icon.argb[static_cast<std::size_t>(y / factor) * icon.side + x / factor];
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), side, side, 32,
+                                                              side * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+  }
+
   void HandleKey(const SDL_Keysym& k, bool repeat) {
     const WindowKey key = TranslateKey(k.sym, k.scancode, k.mod);
     switch (key.kind) {
@@ -339,8 +449,8 @@ class SdlBackend final : public Backend {
       case WindowKey::kExtended:
         PushExtendedKey(key.code);
         break;
-      case WindowKey::kReleaseMouse:
-        SetCaptured(false);
+      case WindowKey::kTogglePointer:
+        if (!repeat) TogglePointerMode();
         break;
       case WindowKey::kToggleFullscreen:
         if (!repeat) ToggleFullscreen();
@@ -397,27 +507,54 @@ class SdlBackend final : public Backend {
   // Renders and presents a frame taken before; on the thread that has the renderer.
   void Show(Frame& f) {
     ComposePointer(f.pointer, f.picture.data());
+    int w, h;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const PictureFit fit = FitPicture(w, h, options_.scaling);
+    // Sharp scaling: the picture enlarged here by a whole factor, every pixel kept square, and
+    // smoothed down to its size by the renderer. Without a texture of that size, straight to
+    // that size.
+    const bool enlarged = fit.smooth && Enlarged(fit.factor);
+    Fill(enlarged ? enlarged_ : texture_, enlarged ? fit.factor : 1, f);
+    const SDL_Rect dest{fit.x, fit.y, fit.w, fit.h};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, enlarged ? enlarged_ : texture_, nullptr, &dest);
+    SDL_RenderPresent(renderer_);
+    ++g_framesPresented;
+  }
+
+  // The frame's picture coloured by its palette into a texture, each pixel k x k.
+  static void Fill(SDL_Texture* texture, int k, const Frame& f) {
     Uint32 lut[16];
     for (int i = 0; i < 16; ++i) lut[i] = 0xFF000000u | RgbOfColourValue(f.palette[i] & 0x3F);
     void* pixels;
     int pitch;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-      for (int y = 0; y < kScreenH; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
-        const std::uint8_t* src = f.picture.data() + y * kScreenW;
-        for (int x = 0; x < kScreenW; ++x) row[x] = lut[src[x] & 15];
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    for (int y = 0; y < kScreenH; ++y) {
+      auto* first = static_cast<Uint8*>(pixels) + static_cast<std::size_t>(y) * k * pitch;
+      auto* row = reinterpret_cast<Uint32*>(first);
+      const std::uint8_t* src = f.picture.data() + y * kScreenW;
+      for (int x = 0; x < kScreenW; ++x) {
+        const Uint32 c = lut[src[x] & 15];
+        for (int i = 0; i < k; ++i) row[x * k + i] = c;
       }
-      SDL_UnlockTexture(texture_);
+      for (int i = 1; i < k; ++i)
+        std::memcpy(first + static_cast<std::size_t>(i) * pitch, row,
+                    sizeof(Uint32) * kScreenW * k);
     }
-    int w, h;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    double scale;
-    const SDL_Rect dest = PictureRect(w, h, scale);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-    SDL_RenderPresent(renderer_);
-    ++g_framesPresented;
+    SDL_UnlockTexture(texture);
+  }
+
+  // The texture of the picture enlarged factor times, made when the factor changes and
+  // smoothed when drawn; false when the renderer has none of that size.
+  bool Enlarged(int factor) {
+    if (enlargedFactor_ == factor) return enlarged_ != nullptr;
+    if (enlarged_) SDL_DestroyTexture(enlarged_);
+    enlargedFactor_ = factor;
+    enlarged_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  kScreenW * factor, kScreenH * factor);
+    if (enlarged_) SDL_SetTextureScaleMode(enlarged_, SDL_ScaleModeLinear);
+    return enlarged_ != nullptr;
   }
 
   void Present() {
@@ -511,12 +648,15 @@ class SdlBackend final : public Backend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* enlarged_ = nullptr;  // the picture enlarged for sharp scaling
+  int enlargedFactor_ = 0;           // its factor; 0 none made yet
   Uint64 start_ = SDL_GetTicks64();
   Uint64 lastPump_ = 0, lastPresent_ = 0, lastEvent_ = 0;
   std::FILE* latencyLog_ = std::getenv("ZERVINY_LATENCY_LOG")
                                ? std::fopen(std::getenv("ZERVINY_LATENCY_LOG"), "a")
                                : nullptr;
   Uint64 pressAt_ = 0;
+  bool seamless_;  // the pointer mode: seamless, else captured by a click
   bool captured_ = false, dirty_ = true;
   bool waited_ = false;          // a Delay passed since the last poll
   Clock::time_point copyDue_{};  // when the last image copy's pace ends
@@ -541,7 +681,11 @@ class SdlBackend final : public Backend {
 }  // namespace
 
 std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options) {
-  return std::make_unique<SdlBackend>(options);
+  return std::make_unique<SdlBackend>(std::move(options));
+}
+
+std::string WindowOpenError() {
+  return g_openError;
 }
 
 std::uint64_t WindowFramesPresented() {
