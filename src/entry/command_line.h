@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "solver/search.h"
+
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kMistake };
   Action action = Action::kPlay;
   std::optional<std::string> dir;  // --dir: the game's folder instead of the data folder
   bool fullscreen = false;         // --fullscreen, --window: the last one given counts
   int scale = 0;                   // --scale: the window's whole scale; 0 the largest that fits
+  solver::Budget solver;           // --solver-threads, --solver-memory: the solver's share
   std::string mistake;             // for kMistake: what is wrong, one line
 };
 

@@ -11,6 +11,7 @@
 #include "entry/command_line.h"
 #include "entry/folder.h"
 #include "entry/program.h"
+#include "game/solver_panel.h"
 #include "movelog/log.h"
 #include "platform/dosfs.h"
 #include "platform/machine.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   std::atexit(RemoveMoveLog);
+  SetSolverBudget(line.solver);
   platform::StartMachine(platform::MakeSdlBackend({line.fullscreen, line.scale}));
   const int code = RunGame(folder);
   platform::CurrentBackend().Close();
