@@ -198,14 +198,18 @@ TEST(SolverFindLine, KeepsTheLineAndOtherwiseFindsOneWhenOneExists) {
 // rules: its line stays the one it finds alone. The positions have a lonely peg at the start,
 // so the search as written gives up at once and the complete search does all the work.
 TEST(SolverFindLine, HelpersLeaveTheCompleteSearchsLineUnchanged) {
-  // The peg at 4,7 is lonely.
-  const std::vector<std::string> rows = {".._o_..", "..ooo..", "_ooo_o_", "__oooo_",
-                                         "oo___o_", "..___..", ".._o_.."};
+  // The pegs at 4,7 are lonely; the complete searches take some 270,000 and 70,000 nodes.
+  const std::vector<std::string> standard = {"..ooo..", ".oo_oo.", "_oooooo", "oo_o_oo",
+                                             "_o___o_", "._____.", ".._o_.."};
+  const std::vector<std::string> cross = {"..o_o..", "..ooo..", "o_oo___", "oooo__o",
+                                          "oooo___", "..__o..", ".._oo.."};
   struct Case {
     std::vector<std::string> rows;
     std::size_t tableBytes;
   };
-  const Case cases[] = {{rows, std::size_t{512} << 20}, {rows, std::size_t{1} << 20}};
+  const Case cases[] = {{standard, std::size_t{512} << 20},
+                        {cross, std::size_t{512} << 20},
+                        {cross, std::size_t{1} << 20}};
   int helped = 0;
   for (const Case& c : cases) {
     const WorkingBoard p = FromRows(c.rows);
@@ -219,16 +223,22 @@ TEST(SolverFindLine, HelpersLeaveTheCompleteSearchsLineUnchanged) {
     with.helperMinPegs = 4;
     solver::Hooks hooks;
     const auto a = solver::FindLine(p, hooks, alone);
-    const auto h = solver::FindLine(p, hooks, with);
     ASSERT_TRUE(a.complete);
-    EXPECT_EQ(h.nalezl, a.nalezl) << c.rows[1];
-    EXPECT_EQ(h.Tahy, a.Tahy) << c.rows[1];
     if (a.nalezl) {
       EXPECT_TRUE(LeadsToOnePeg(p, a.Tahy));
     }
-    helped += h.helperNodes > 0;
+    // On a busy machine the helpers may not get to run in one try.
+    for (int run = 0; run < 20; ++run) {
+      const auto h = solver::FindLine(p, hooks, with);
+      ASSERT_EQ(h.nalezl, a.nalezl) << c.tableBytes << " run " << run;
+      ASSERT_EQ(h.Tahy, a.Tahy) << c.tableBytes << " run " << run;
+      if (h.helperNodes > 0) {
+        ++helped;
+        break;
+      }
+    }
   }
-  EXPECT_GT(helped, 0);
+  EXPECT_EQ(helped, 3);  // helpers did run, each time
 }
 
 // A cancel in either search ends FindLine; a node limit counts the nodes of both.
