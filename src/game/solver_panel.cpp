@@ -22,18 +22,18 @@ constexpr Integer rozdilX = 25;
 constexpr Integer kRowEnd = 585;
 constexpr Integer kRowY = 230;
 
-solver::Budget& Budget() {
+solver::Budget& GameBudget() {
   static solver::Budget budget;
   return budget;
 }
 }  // namespace
 
 void SetSolverBudget(const solver::Budget& budget) {
-  Budget() = budget;
+  GameBudget() = budget;
 }
 
 solver::Options SolverOptions() {
-  return Budget().ToOptions();
+  return GameBudget().ToOptions();
 }
 
 void SolverPanel::TellResultsInit() {
