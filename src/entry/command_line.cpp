@@ -1,18 +1,32 @@
 #include "entry/command_line.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "version/version.h"
 
 const char* const kUsage =
     "usage: zerviny [--dir DIR] [--fullscreen | --window] [--scale N]\n"
-    "               [--scaling integer|sharp] [--capture]";
+    "               [--scaling integer|sharp] [--capture] [--solver-threads N]\n"
+    "               [--solver-memory MiB]";
 
 namespace {
 
-enum class Option { kDir, kFullscreen, kWindow, kScale, kScaling, kCapture, kHelp, kVersion };
+enum class Option {
+  kDir,
+  kFullscreen,
+  kWindow,
+  kScale,
+  kScaling,
+  kCapture,
+  kSolverThreads,
+  kSolverMemory,
+  kHelp,
+  kVersion
+};
 
 struct OptionName {
   std::string_view name;
@@ -20,13 +34,15 @@ struct OptionName {
   bool takesValue;
 };
 
-constexpr std::array<OptionName, 8> kOptions = {{
+constexpr std::array<OptionName, 10> kOptions = {{
     {"dir", Option::kDir, true},
     {"fullscreen", Option::kFullscreen, false},
     {"window", Option::kWindow, false},
     {"scale", Option::kScale, true},
     {"scaling", Option::kScaling, true},
     {"capture", Option::kCapture, false},
+    {"solver-threads", Option::kSolverThreads, true},
+    {"solver-memory", Option::kSolverMemory, true},
     {"help", Option::kHelp, false},
     {"version", Option::kVersion, false},
 }};
@@ -48,6 +64,20 @@ bool ParseScale(const std::string& text, int& scale) {
   }
   if (n < 1 || n > kMaxScale) return false;
   scale = n;
+  return true;
+}
+
+// A whole number 1..most, digits only (leading zeros allowed, as for --scale).
+bool ParseWhole(const std::string& text, std::size_t most, std::size_t& value) {
+  if (text.empty()) return false;
+  std::size_t n = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + static_cast<std::size_t>(c - '0');
+    if (n > most) return false;
+  }
+  if (n < 1) return false;
+  value = n;
   return true;
 }
 
@@ -123,6 +153,19 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       case Option::kCapture:
         line.capture = true;
         break;
+      case Option::kSolverThreads: {
+        std::size_t n = 0;
+        if (!ParseWhole(value, solver::Budget::kMaxThreads, n))
+          return Mistake("invalid thread count '" + value + "': a whole number from 1 to " +
+                         std::to_string(solver::Budget::kMaxThreads));
+        line.solver.threads = static_cast<int>(n);
+        break;
+      }
+      case Option::kSolverMemory:
+        if (!ParseWhole(value, solver::Budget::kMaxMemoryMiB, line.solver.memoryMiB))
+          return Mistake("invalid memory '" + value + "': a whole number of MiB from 1 to " +
+                         std::to_string(solver::Budget::kMaxMemoryMiB));
+        break;
       case Option::kHelp:
         line.action = CommandLine::Action::kHelp;
         return line;
@@ -156,6 +199,18 @@ std::string HelpText() {
          "  --capture     the mouse pointer captured: a click in the window takes it, and\n"
          "                it moves at the game's mouse sensitivity until Ctrl+F10; by\n"
          "                default the game's pointer follows the desktop's over the window\n"
+         "  --solver-threads N\n"
+         "                threads of the solver \"LET DO IT ME\", 1 to " +
+         std::to_string(solver::Budget::kMaxThreads) +
+         "\n"
+         "                (default half the processors, at least 1)\n"
+         "  --solver-memory MiB\n"
+         "                the solver's memory for its table, 1 to " +
+         std::to_string(solver::Budget::kMaxMemoryMiB) +
+         " MiB\n"
+         "                (default " +
+         std::to_string(solver::Budget::kDefaultMemoryMiB) +
+         ")\n"
          "  --help        this text\n"
          "  --version     the version\n"
          "\n"

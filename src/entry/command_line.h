@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/search.h"
+
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kMistake };
   Action action = Action::kPlay;
@@ -13,6 +15,7 @@ struct CommandLine {
   int scale = 0;                   // --scale: the window's whole scale; 0 the largest that fits
   bool capture = false;            // --capture: the pointer captured by a click, not seamless
   bool integerScaling = false;     // --scaling integer (whole factors only); else sharp
+  solver::Budget solver;           // --solver-threads, --solver-memory: the solver's share
   std::string mistake;             // for kMistake: what is wrong, one line
 };
 

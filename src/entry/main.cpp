@@ -12,6 +12,7 @@
 #include "entry/command_line.h"
 #include "entry/folder.h"
 #include "entry/program.h"
+#include "game/solver_panel.h"
 #include "icon/icon.h"
 #include "movelog/log.h"
 #include "platform/dosfs.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   std::atexit(RemoveMoveLog);
+  SetSolverBudget(line.solver);
   platform::WindowOptions window;
   window.fullscreen = line.fullscreen;
   window.scale = line.scale;

@@ -1,5 +1,6 @@
 // The solver run: the working copy of the game's position, the progress panel, the cancel
-// test, and the hand-off of a found line into the move log as redo history.
+// test, the hand-off of a found line into the move log as redo history, and the message
+// when there is none.
 #include "game/solver_panel.h"
 
 #include "movelog/log.h"
@@ -20,7 +21,20 @@ constexpr Integer rozdilX = 25;
 // draws nothing (the frame's right end is at 584, the saved area ends at 590).
 constexpr Integer kRowEnd = 585;
 constexpr Integer kRowY = 230;
+
+solver::Budget& GameBudget() {
+  static solver::Budget budget;
+  return budget;
+}
 }  // namespace
+
+void SetSolverBudget(const solver::Budget& budget) {
+  GameBudget() = budget;
+}
+
+solver::Options SolverOptions() {
+  return GameBudget().ToOptions();
+}
 
 void SolverPanel::TellResultsInit() {
   ZhasniKurzor();
@@ -84,7 +98,7 @@ void SearchForEnd() {
   solver::Result r;
   {
     platform::FastPolling fast;
-    r = solver::NajdiReseni(Po2, panel);
+    r = solver::FindLine(Po2, panel, SolverOptions());
   }
   panel.TellResultsDestruct();
 
@@ -98,6 +112,12 @@ void SearchForEnd() {
     g.PoziceZaznam = PZ;
     g.NesmisDopredu = false;
     Zprava("Cesta uspesne nalezena", "spuste Prehraj hru");
+    DefRozsahX(1, 639);
+    DefRozsahY(1, 479);
+  } else if (!r.quit && Po2.PocetZervin > 0) {
+    // Both searches ended without a line: none exists from here. A board without pegs has
+    // nothing to search, and stays silent.
+    Zprava("Cesta k jedine zervine", "neexistuje");
     DefRozsahX(1, 639);
     DefRozsahY(1, 479);
   }

@@ -49,7 +49,7 @@ class BitBoard {
                                   static_cast<Byte>(x), static_cast<Byte>(y)};
     }
     // 2. and 3. The dead positions.
-    if (p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) {
+    if (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) {
       PocTah = 0;
       return;
     }

@@ -102,8 +102,10 @@ void WorkingBoard::GenerateMoves(TTahy& Tahs, Word& PocTah) const {
 void WorkingBoard::ZjistiTahy(TTahy& Tahs, Word& PocTah) const {
   // 1. Every legal move.
   GenerateMoves(Tahs, PocTah);
-  // 2. A lonely peg can never be removed, nor be the last one with another left.
-  if (PocetZervin > 1 && OsamelyZervinek()) {
+  // 2. A lonely peg, taken to be one that can never be removed nor be the last one with
+  // another left. Other pegs may still come to it, so some positions given up here have a
+  // line; the complete search goes without this cut.
+  if (lonelyCut && PocetZervin > 1 && OsamelyZervinek()) {
     PocTah = 0;
     return;
   }

@@ -8,10 +8,16 @@
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once;
 //   - helper threads, on searches that run long (helpers.h).
-// The search itself, level by level, is in depth_first.h.
+// The search itself, level by level, is in depth_first.h. Below them, the game's use of the
+// search: the complete search that follows when the search as written finds nothing, and the
+// share of the machine the game's solver takes.
 #include "solver/search.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <thread>
 
 #include "solver/depth_first.h"
 #include "solver/failure_table.h"
@@ -61,7 +67,10 @@ bool UnsolvableByClass(const WorkingBoard& p) {
   return true;
 }
 
-Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& options) {
+Result NajdiReseni(const WorkingBoard& position, Hooks& hooks, const Options& options) {
+  // The board carries the rule into every copy the search and its helpers make.
+  WorkingBoard start = position;
+  start.lonelyCut = options.lonelyCut;
   if (!options.fast) return SearchFrom<1>(start, nullptr, hooks, options.nodeLimit);
   if (UnsolvableByClass(start)) return {};
   int holes = 0;
@@ -77,6 +86,40 @@ Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& optio
     default:
       return SearchFast<4>(start, holes, hooks, options);
   }
+}
+
+Result FindLine(const WorkingBoard& start, Hooks& hooks, const Options& options) {
+  Result first = NajdiReseni(start, hooks, options);
+  if (first.nalezl || first.quit || !options.lonelyCut) return first;
+  Options complete = options;
+  complete.lonelyCut = false;
+  if (options.nodeLimit != 0) {
+    if (first.nodes >= options.nodeLimit) {
+      first.limit = first.quit = true;  // no node left for the complete search
+      return first;
+    }
+    complete.nodeLimit = options.nodeLimit - first.nodes;
+  }
+  Result r = NajdiReseni(start, hooks, complete);
+  r.complete = true;
+  r.nodes += first.nodes;
+  r.helperNodes += first.helperNodes;
+  r.tableBytes = std::max(r.tableBytes, first.tableBytes);
+  return r;
+}
+
+int Budget::DefaultThreads() {
+  int n = static_cast<int>(std::thread::hardware_concurrency());
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) n = CPU_COUNT(&set);
+  return std::clamp(n / 2, 1, kMaxThreads);
+}
+
+Options Budget::ToOptions() const {
+  Options o;
+  o.helpers = std::max(threads - 1, 0);
+  o.tableBytes = memoryMiB << 20;
+  return o;
 }
 
 }  // namespace solver

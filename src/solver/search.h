@@ -3,7 +3,8 @@
 // finds the very same line.
 //
 // Sections: working board and move rules (WorkingBoard) · move lists (ZjistiTahy) · symmetry
-// pruning · dead-position tests · the search (NajdiReseni) and its hooks.
+// pruning · dead-position tests · the search (NajdiReseni) and its hooks · the game's use of
+// it (Budget, FindLine).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -45,6 +46,9 @@ class WorkingBoard {
   Byte PoleSirka = 0, PoleVyska = 0;
   Byte Po2[kMaxSide + 1][kMaxSide + 1] = {};
   Word PocetZervin = 0;
+  // Step 2 of ZjistiTahy, the lonely-peg cut, is made (the search as written); the complete
+  // search turns it off (Options::lonelyCut), and every copy of the board carries the rule.
+  bool lonelyCut = true;
 
   Byte At(int x, int y) const { return Po2[y][x]; }
   void Set(int x, int y, Byte code) { Po2[y][x] = code; }
@@ -125,8 +129,26 @@ struct Options {
   int helpers = DefaultHelpers();
   std::uint64_t helpersAfter = 200000;  // nodes the search makes alone before they start
   int helperMinPegs = 12;               // positions with fewer pegs are left to the search itself
+  // The lonely-peg cut of the search as written (WorkingBoard::OsamelyZervinek). It gives up
+  // positions in which other pegs could still come to the lonely one, some of them solvable;
+  // FindLine's complete search goes without it.
+  bool lonelyCut = true;
   // One thread fewer than the processors the process may use, at most 15.
   static int DefaultHelpers();
+};
+
+// What the game's solver may take of the player's machine: threads in all (the search's own
+// and its helpers') and the memory bound of its table in MiB.
+struct Budget {
+  static constexpr int kMaxThreads = 16;
+  static constexpr std::size_t kDefaultMemoryMiB = 512, kMaxMemoryMiB = 65536;
+  int threads = DefaultThreads();
+  std::size_t memoryMiB = kDefaultMemoryMiB;
+  // Half the processors the process may run on (a container or taskset may narrow them),
+  // at least one and at most kMaxThreads.
+  static int DefaultThreads();
+  // The options of the fast search within the budget: threads - 1 helpers.
+  Options ToOptions() const;
 };
 
 struct Result {
@@ -137,12 +159,25 @@ struct Result {
   std::uint64_t nodes = 0;        // positions whose move list was built
   std::size_t tableBytes = 0;     // memory the table of failed positions took
   std::uint64_t helperNodes = 0;  // positions the helper threads searched
+  bool complete = false;          // FindLine: the complete search ran (the first found none)
 };
 
 // Searches depth-first from the board's position for a line to one peg, exactly as the
 // plain search orders and prunes it; with options.fast, work that cannot lead to a line is
 // skipped, and the line found is the same.
 Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& options = {});
+
+// The solver as the game hands its line over. The search as written (NajdiReseni with the
+// options) runs first, so every line it finds stays the same. Only when it finds none and
+// was not stopped does the complete search follow: the same search without the lonely-peg
+// cut, with a table of failed positions of its own (its failures are not the first
+// search's). Every cut it keeps is sound: the block cut and the class test (both by the
+// diagonal three-colourings), the symmetry pruning (a move's mirror image leads to the
+// mirror image of its position) and the mobility filter (it drops only moves that leave two
+// pegs or more and no move). So it finds a line whenever one exists. The same hooks serve
+// both searches, a cancel stops either, and a node limit counts the nodes of both; nodes and
+// helperNodes are the sums, tableBytes the larger of the two.
+Result FindLine(const WorkingBoard& start, Hooks& hooks, const Options& options = {});
 
 // The image of cell (x, y) of a W x H board under map k: 0 the identity, 1 to 5 the
 // symmetries of the move lists (mirror in the vertical centre line, in the horizontal one,

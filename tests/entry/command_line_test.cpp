@@ -156,4 +156,59 @@ TEST(CommandLineTest, HelpAndVersionAnswerOnStandardOutput) {
   EXPECT_EQ(VersionText().rfind("zerviny (ZERVINY) ", 0), 0u);
 }
 
+// The solver's share of the machine: threads in all and the MiB of its table.
+TEST(CommandLineTest, SolverShare) {
+  const CommandLine defaults = ParseCommandLine({});
+  EXPECT_EQ(defaults.solver.threads, solver::Budget::DefaultThreads());
+  EXPECT_EQ(defaults.solver.memoryMiB, 512u);
+  struct Good {
+    Args args;
+    int threads;
+    std::size_t memory;
+  };
+  const int d = solver::Budget::DefaultThreads();
+  for (const Good& c : {Good{{"--solver-threads", "3"}, 3, 512},
+                        Good{{"--solver-threads=16", "--solver-memory=64"}, 16, 64},
+                        Good{{"--solver-m", "1", "--solver-t", "01"}, 1, 1},
+                        Good{{"--solver-memory", "65536"}, d, 65536}}) {
+    SCOPED_TRACE(Shown(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    ASSERT_EQ(line.action, Action::kPlay) << line.mistake;
+    EXPECT_EQ(line.solver.threads, c.threads);
+    EXPECT_EQ(line.solver.memoryMiB, c.memory);
+  }
+  const char* threads = "': a whole number from 1 to 16";
+  const char* memory = "': a whole number of MiB from 1 to 65536";
+  struct Bad {
+    Args args;
+    std::string mistake;
+  };
+  for (const Bad& c :
+       {Bad{{"--solver-threads", "0"}, std::string("invalid thread count '0") + threads},
+        Bad{{"--solver-threads=17"}, std::string("invalid thread count '17") + threads},
+        Bad{{"--solver-threads", "-1"}, std::string("invalid thread count '-1") + threads},
+        Bad{{"--solver-threads="}, std::string("invalid thread count '") + threads},
+        Bad{{"--solver-memory", "0"}, std::string("invalid memory '0") + memory},
+        Bad{{"--solver-memory", "65537"}, std::string("invalid memory '65537") + memory},
+        Bad{{"--solver-memory", "99999999999999999999999"},
+            std::string("invalid memory '99999999999999999999999") + memory},
+        Bad{{"--solver-memory", "1.5"}, std::string("invalid memory '1.5") + memory},
+        Bad{{"--solver-memory"}, "option '--solver-memory' requires an argument"},
+        Bad{{"--solver=2"}, "option '--solver=2' is ambiguous"},
+        Bad{{"--s", "2"}, "option '--s' is ambiguous"}}) {
+    SCOPED_TRACE(Shown(c.args));
+    const CommandLine line = ParseCommandLine(c.args);
+    ASSERT_EQ(line.action, Action::kMistake);
+    EXPECT_EQ(line.mistake, c.mistake);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(AnswerCommandLine(line), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "zerviny: " + c.mistake + "\n" + kUsage + "\n");
+  }
+  for (const char* option : {"--solver-threads N", "--solver-memory MiB"}) {
+    EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+    EXPECT_NE(std::string(kUsage).find(option), std::string::npos) << option;
+  }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "support/board.h"
 #include "support/fixture.h"
 #include "ui/kit.h"
+#include "ui/message.h"
 
 namespace {
 
@@ -165,6 +166,87 @@ TEST_F(SolverRun, CancelStopsALongSearch) {
   EXPECT_EQ(LogLength(), 1);
   EXPECT_EQ(G().PoziceZaznam, 1);
   EXPECT_EQ(Px(100, 240), 0);
+}
+
+// The message box on the screen, inside its frame.
+std::vector<Byte> MessageBox() {
+  std::vector<Byte> box;
+  for (int y = 176; y <= 304; ++y)
+    for (int x = 126; x <= 514; ++x)
+      box.push_back(static_cast<Byte>(platform::Framebuffer()[y * kScreenW + x]));
+  return box;
+}
+// The box of this message, drawn alone.
+std::vector<Byte> MessageBoxOf(const std::string& text1, const std::string& text2) {
+  std::vector<Byte> box;
+  platform::RunHeadless(platform::Script().Call([&] { box = MessageBox(); }).Key(Enter).Wait(100),
+                        [&] { Zprava(text1, text2); });
+  return box;
+}
+// Polls that take the box while a message waits (the searches' own polls come first, a few
+// of them), then Enter for the message.
+platform::Script TakeTheMessage(std::vector<Byte>& box) {
+  platform::Script script;
+  for (int i = 0; i < 200; ++i)
+    script.Call([&box] {
+      if (platform::Framebuffer()[240 * kScreenW + 150] == 4) box = MessageBox();
+    });
+  script.Key(Enter).Wait(100);
+  return script;
+}
+
+// When neither search finds a line, a message says there is none; the game stays as it was.
+TEST_F(SolverRun, NoLineAtAllIsAnnounced) {
+  const std::vector<Byte> expected = MessageBoxOf("Cesta k jedine zervine", "neexistuje");
+  Board({"oo_oo", "_____", "o____"});
+  G().NesmisDopredu = true;
+  std::vector<Byte> shown;
+  ASSERT_TRUE(Run(TakeTheMessage(shown)));
+  EXPECT_TRUE(shown == expected) << "the message of no line";
+  EXPECT_EQ(LogLength(), 1);
+  EXPECT_EQ(G().PoziceZaznam, 1);
+  EXPECT_TRUE(G().NesmisDopredu);
+  EXPECT_EQ(Px(150, 240), 0);  // the message is gone
+}
+
+// The search as written gives this position up at its root (the peg at 1,3 is lonely); the
+// complete search finds the line, and the game hands it over as any other.
+TEST_F(SolverRun, TheCompleteSearchsLineIsHandedOver) {
+  const std::vector<Byte> expected = MessageBoxOf("Cesta uspesne nalezena", "spuste Prehraj hru");
+  Board({"___o_", "___o_", "o__oo"});
+  std::vector<Byte> shown;
+  ASSERT_TRUE(Run(TakeTheMessage(shown)));
+  EXPECT_TRUE(shown == expected) << "the message of a line found";
+  EXPECT_EQ(G().Hladina, 4);
+  EXPECT_FALSE(G().NesmisDopredu);
+  EXPECT_EQ(LogLength(), 9);
+  for (int i = 0; i < 4; ++i) OTahDopredu();
+  EXPECT_EQ(BoardRows(), (std::vector<std::string>{"_____", "_____", "__o__"}));
+}
+
+// The same keys cancel the complete search: here the search as written gives up at once (the
+// peg at 1,1 is lonely), and the complete search of the block below would run for long.
+TEST_F(SolverRun, CancelStopsTheCompleteSearch) {
+  Board({"o________", "_________", "_________", "ooooooooo", "ooooooooo", "ooo_ooooo", "ooooooooo",
+         "ooooooooo"});
+  ASSERT_TRUE(Run(platform::Script().Wait(0).Key(Esc)));  // no message waits for a key
+  EXPECT_EQ(LogLength(), 1);
+  EXPECT_EQ(G().PoziceZaznam, 1);
+  EXPECT_EQ(Px(100, 240), 0);
+}
+
+// The game's solver takes the share of the machine its command line gave.
+TEST(SolverBudgetOfTheGame, OptionsFollowTheBudget) {
+  const solver::Options defaults = SolverOptions();
+  EXPECT_EQ(defaults.helpers, solver::Budget::DefaultThreads() - 1);
+  EXPECT_EQ(defaults.tableBytes, std::size_t{512} << 20);
+  SetSolverBudget({3, 64});
+  EXPECT_EQ(SolverOptions().helpers, 2);
+  EXPECT_EQ(SolverOptions().tableBytes, std::size_t{64} << 20);
+  EXPECT_TRUE(SolverOptions().fast);
+  EXPECT_TRUE(SolverOptions().lonelyCut);
+  SetSolverBudget({});
+  EXPECT_EQ(SolverOptions().helpers, defaults.helpers);
 }
 
 }  // namespace

@@ -214,3 +214,54 @@ TEST_F(SolveCliTest, BadTextEndsWithCodeTwoAndOneLine) {
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << text << ": " << r.err;
   }
 }
+
+// What the game hands over: the search as written, then the complete search when it finds
+// none; --plain is the search as written alone. The share of the machine changes nothing in
+// the answer.
+TEST_F(SolveCliTest, PrintsWhatTheGameHandsOver) {
+  const std::string lonely = "___o_/___o_/o__oo";  // the peg at 1,3 is lonely
+  const std::string line = "found\n5,3->3,3\n4,1->4,3\n4,3->2,3\n1,3->3,3\nnodes ";
+  struct Case {
+    std::vector<std::string> args;
+    std::string begins;
+  } cases[] = {
+      {{"--text", lonely}, line},
+      {{"--solver-threads", "2", "--solver-memory", "16", "--text", lonely}, line},
+      {{"--threads", "1", "--text", lonely}, line},
+      {{"--plain", "--text", lonely}, "none\nnodes "},
+      {{"--text", "oo_oo/_____/o____"}, "none\nnodes "},
+      {{"--limit", "3", "--text", "o________/_________/_________/ooooooooo/ooooooooo/ooo_ooooo"},
+       "limit\nnodes 3\n"},
+  };
+  for (const Case& c : cases) {
+    const Outcome r = Solve(c.args);
+    EXPECT_EQ(r.code, 0) << c.args[1] << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(c.begins, 0), 0u) << c.args[1] << ": " << r.out;
+  }
+}
+
+TEST_F(SolveCliTest, BadSharesOfTheMachineEndWithCodeTwoAndOneLine) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--solver-threads", "0"}, "--solver-threads needs a number from 1 to 16"},
+      {{"--solver-threads", "17"}, "--solver-threads needs a number from 1 to 16"},
+      {{"--solver-threads", "two"}, "--solver-threads needs a number from 1 to 16"},
+      {{"--threads", "0"}, "--threads needs a number from 1 to 16"},
+      {{"--solver-memory", "0"}, "--solver-memory needs a number of MiB from 1 to 65536"},
+      {{"--solver-memory", "65537"}, "--solver-memory needs a number of MiB from 1 to 65536"},
+      {{"--solver-memory", "-5"}, "--solver-memory needs a number of MiB from 1 to 65536"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--text", "_oo"});
+    const Outcome r = Solve(args);
+    EXPECT_EQ(r.code, 2) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_EQ(r.err, std::string("zerviny-solve: ") + c.says + "\n");
+  }
+  const Outcome missing = Solve({"--text", "_oo", "--solver-memory"});
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.err, "zerviny-solve: --solver-memory needs a number of MiB from 1 to 65536\n");
+}

@@ -1,7 +1,8 @@
 // zerviny-solve: the game's solver on the command line.
-//   zerviny-solve [--plain] [--limit NODES] [--threads N]
+//   zerviny-solve [--plain] [--limit NODES] [--solver-threads N] [--solver-memory MiB]
 //                 (--text ROWS | FILE.hra | FILE.pol --hole X,Y)
-// Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then nodes N.
+// Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then nodes N: what
+// the game hands over (solver::FindLine), or with --plain the plain search's answer alone.
 #include <cstdio>
 #include <iostream>
 #include <optional>
@@ -49,12 +50,14 @@ bool ParseHole(const std::string& s, int& x, int& y) {
 }
 
 const char* kUsage =
-    "usage: zerviny-solve [--plain] [--limit NODES] [--threads N] (--text ROWS | FILE.hra | "
-    "FILE.pol --hole X,Y)";
+    "usage: zerviny-solve [--plain] [--limit NODES] [--solver-threads N] [--solver-memory MiB] "
+    "(--text ROWS | FILE.hra | FILE.pol --hole X,Y)";
 
 // What the command line asks for.
 struct Request {
-  solver::Options options;
+  solver::Budget budget;  // the game's defaults unless given
+  bool plain = false;
+  std::uint64_t limit = 0;
   std::optional<std::string> text, file, hole;
 };
 
@@ -67,16 +70,23 @@ std::optional<std::string> ParseArguments(int argc, char** argv, Request& reques
       return std::string(argv[++a]);
     };
     if (arg == "--plain") {
-      request.options.fast = false;
+      request.plain = true;
     } else if (arg == "--limit") {
       auto v = value();
-      if (!v || !ParseCount(*v, request.options.nodeLimit))
-        return "--limit needs a positive number of nodes";
-    } else if (arg == "--threads") {
+      if (!v || !ParseCount(*v, request.limit)) return "--limit needs a positive number of nodes";
+    } else if (arg == "--solver-threads" || arg == "--threads") {  // the older name too
       auto v = value();
       std::uint64_t n = 0;
-      if (!v || !ParseCount(*v, n) || n > 16) return "--threads needs a number from 1 to 16";
-      request.options.helpers = static_cast<int>(n) - 1;
+      if (!v || !ParseCount(*v, n) || n > solver::Budget::kMaxThreads)
+        return arg + " needs a number from 1 to " + std::to_string(solver::Budget::kMaxThreads);
+      request.budget.threads = static_cast<int>(n);
+    } else if (arg == "--solver-memory") {
+      auto v = value();
+      std::uint64_t n = 0;
+      if (!v || !ParseCount(*v, n) || n > solver::Budget::kMaxMemoryMiB)
+        return "--solver-memory needs a number of MiB from 1 to " +
+               std::to_string(solver::Budget::kMaxMemoryMiB);
+      request.budget.memoryMiB = static_cast<std::size_t>(n);
     } else if (arg == "--text") {
       if (request.text || request.file) return kUsage;
       request.text = value();
@@ -144,15 +154,24 @@ int main(int argc, char** argv) {
         "  FILE.hra       the position of a saved game\n"
         "  FILE.pol --hole X,Y\n"
         "                 a saved board with the hole at column X, row Y (from 1) emptied\n"
-        "  --plain        search without the accelerations\n"
+        "  --plain        only the search as written, without its accelerations\n"
         "  --limit NODES  give up after this many nodes\n"
-        "  --threads N    threads that search, 1 to 16 (default one per core, at most 16)\n"
+        "  --solver-threads N\n"
+        "                 threads that search, 1 to %d (default half the processors,\n"
+        "                 at least 1: %d here); --threads N is the same\n"
+        "  --solver-memory MiB\n"
+        "                 the memory bound of the table of failed positions, 1 to %zu\n"
+        "                 (default %zu)\n"
         "  --help         this text\n"
         "  --version      the version\n"
         "\n"
+        "Without --plain the answer is the game's: when the search as written finds no\n"
+        "line, a complete search follows (without the lonely-peg cut, which gives up some\n"
+        "solvable positions).\n"
         "Prints found, none or limit, the line one move a line as ox,oy->kx,ky, then\n"
         "nodes N. Exit status 0, or 2 for a mistake in the arguments or the file.\n",
-        kUsage);
+        kUsage, solver::Budget::kMaxThreads, solver::Budget::DefaultThreads(),
+        solver::Budget::kMaxMemoryMiB, solver::Budget::kDefaultMemoryMiB);
     return 0;
   }
   if (argc == 2 && std::string(argv[1]) == "--version") {
@@ -165,8 +184,15 @@ int main(int argc, char** argv) {
   const std::optional<solver::WorkingBoard> start = ReadStart(request, error);
   if (!start) return Fail(error);
   solver::Hooks none;
+  solver::Options options = request.budget.ToOptions();
+  options.nodeLimit = request.limit;
   try {
-    PrintResult(solver::NajdiReseni(*start, none, request.options));
+    if (request.plain) {
+      options.fast = false;
+      PrintResult(solver::NajdiReseni(*start, none, options));
+    } else {
+      PrintResult(solver::FindLine(*start, none, options));
+    }
   } catch (const Halt& h) {
     return h.code;
   }
