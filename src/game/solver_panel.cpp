@@ -5,6 +5,7 @@
 #include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/limits.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
 #include "shell/menu_state.h"
@@ -84,7 +85,8 @@ void SearchForEnd() {
   solver::Result r;
   {
     platform::FastPolling fast;
-    r = solver::NajdiReseni(Po2, panel);
+    r = solver::NajdiReseni(
+        Po2, panel, {.tableBytes = platform::TableBytesBound(solver::Options{}.tableBytes)});
   }
   panel.TellResultsDestruct();
 
