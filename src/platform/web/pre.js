@@ -152,6 +152,7 @@ Module.zerviny = (function () {
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) z.report('Ulozeni do prohlizece selhalo: ' + err);
+      if (Module.zervinyFilesChanged) Module.zervinyFilesChanged();
       answer.forEach(function (f) { f(); });
       if (waiting.length) {
         var more = waiting;
@@ -168,9 +169,20 @@ Module.zerviny = (function () {
     if (!z.folder) return [];
     return FS.readdir(z.folder).filter(function (n) { return /\.(pol|hra)$/i.test(n); }).sort();
   };
+  // Every file of the play folder (the page's tests copy them to the headless twin's).
+  z.allFiles = function () {
+    if (!z.folder) return [];
+    return FS.readdir(z.folder).filter(function (n) {
+      return n !== '.' && n !== '..' && FS.isFile(FS.stat(z.folder + '/' + n).mode);
+    });
+  };
+
+  z.readFile = function (name) {
+    return FS.readFile(z.folder + '/' + name);
+  };
 
   z.exportFile = function (name) {
-    var bytes = FS.readFile(z.folder + '/' + name);
+    var bytes = z.readFile(name);
     var link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
     link.download = name;
@@ -191,21 +203,22 @@ Module.zerviny = (function () {
     return base + '.' + ext;
   };
 
-  // Checks the bytes with the game's own readers and puts them into the play folder under
-  // name; the reader's reason when they are refused ('' when taken). Nothing changes for a
-  // refused file.
-  z.importBytes = function (name, bytes) {
+  // The game's own readers' reason for refusing bytes as the file name, '' when they are good.
+  z.checkImport = function (name, bytes) {
     var game = /\.hra$/.test(name) ? 1 : 0;
     var p = _malloc(bytes.length || 1);
     HEAPU8.set(bytes, p);
     var reason = UTF8ToString(_zerviny_check_file(p, bytes.length, game));
     _free(p);
-    if (reason) return reason;
+    return reason;
+  };
+
+  // Puts checked bytes into the play folder under name, replacing a file of that name whole.
+  z.storeImport = function (name, bytes) {
     var temp = z.folder + '/ZVIMPORT.$$$';
     FS.writeFile(temp, bytes);
     FS.rename(temp, z.folder + '/' + name);
     z.persist();
-    return '';
   };
 
   z.exists = function (name) {
