@@ -65,6 +65,8 @@ test.after(async () => { if (browser) await browser.close(); });
 
 async function open(context) {
   const page = context.pages()[0] || await context.newPage();
+  // A reload once every file has reached IndexedDB (an import's copy is not waited for).
+  if (page.url().startsWith('http')) await page.waitForFunction(() => Module.zerviny.stored());
   if (!page.zervinyWatched) {
     page.zervinyWatched = true;
     page.on('pageerror', (e) => console.error('page error:', e.message));
@@ -72,7 +74,7 @@ async function open(context) {
     page.on('dialog', (d) => d.accept());
   }
   await page.goto(URL);
-  await page.waitForFunction(() => window.zervinyReady === true);
+  await page.waitForFunction(() => window.zervinyReady === true && Module.zerviny.mounted === true);
   return page;
 }
 
@@ -94,7 +96,12 @@ async function play(page, steps) {
   for (const step of steps) {
     const [kind, arg] = [step.split(':')[0], step.slice(step.indexOf(':') + 1)];
     if (kind === 'key') await page.keyboard.press(KEYS[arg] || arg);
-    else if (kind === 'wait') await page.waitForTimeout(Number(arg));
+    else if (kind === 'wait') {
+      // The twin's time passes only where the program waits; the page's runs on while it
+      // draws. A wait lasts until the page has drawn what the steps asked for, at least.
+      await page.waitForTimeout(Number(arg));
+      await settle(page);
+    }
     else if (kind === 'press') await page.mouse.down();
     else if (kind === 'release') await page.mouse.up();
     else if (kind === 'move') {
@@ -104,16 +111,19 @@ async function play(page, steps) {
   }
 }
 
-// Until the page has presented nothing new for a while.
-async function settle(page, quietMs = 400, timeoutMs = 30000) {
+// Until the program waits for input with nothing to do (it polls with no Delay in between)
+// and the page has presented nothing new for a while.
+async function settle(page, quietMs = 300, timeoutMs = 30000) {
   const end = Date.now() + timeoutMs;
   let last = -1, since = Date.now();
   while (Date.now() < end) {
-    const n = await page.evaluate(() => Module.zerviny.presented);
-    if (n !== last) { last = n; since = Date.now(); } else if (Date.now() - since >= quietMs) return;
+    const s = await page.evaluate(() => ({ n: Module.zerviny.presented, w: Module.zerviny.waiting,
+      now: performance.now() }));
+    if (s.n !== last) { last = s.n; since = Date.now(); } else if (Date.now() - since >= quietMs &&
+        s.w > 0 && s.now - s.w >= quietMs) return;
     await page.waitForTimeout(50);
   }
-  throw new Error('the page kept presenting');
+  throw new Error('the page did not come to wait for input');
 }
 
 async function canvasRgb(page) {
@@ -226,17 +236,23 @@ function tests() {
     const saved = fs.readFileSync(path.join(dir, 'TEST.hra'));
     // The game in progress is the last game's file as well, as a quit would have saved it.
     const files = await pageFiles(page);
-    assert.ok(files['TEST.hra'] && files['TEST.hra'].equals(saved), 'TEST.hra differs from the twin\'s');
+    if (!files['TEST.hra'] || !files['TEST.hra'].equals(saved)) {
+      await expectPicture(page, twin(save), 'save');
+      assert.fail(`TEST.hra differs from the twin's; the folder: ${Object.keys(files)}; page ${files['TEST.hra'] && files['TEST.hra'].toString('hex')} twin ${saved.toString('hex')}`);
+    }
     assert.ok(files['POSLEDNI.hra'] && files['POSLEDNI.hra'].equals(saved), 'POSLEDNI.hra is not the game');
     // Export downloads the file.
     await page.selectOption('#files', 'TEST.hra');
     const [download] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
     assert.equal(download.suggestedFilename(), 'TEST.hra');
     assert.ok(fs.readFileSync(await download.path()).equals(saved));
+    const stored = await page.evaluate(() => new Promise((res) => {
+      const r = indexedDB.open('/play'); r.onsuccess = () => { const db = r.result; const t = db.transaction(db.objectStoreNames[0]).objectStore(db.objectStoreNames[0]).getAllKeys(); t.onsuccess = () => res(t.result); };
+    }));
     // A reload (the tab closed and opened again): the files are there and the game loads.
     await open(context);
     const kept = await pageFiles(page);
-    assert.ok(kept['TEST.hra'] && kept['TEST.hra'].equals(saved), 'TEST.hra lost over the reload');
+    assert.ok(kept['TEST.hra'] && kept['TEST.hra'].equals(saved), `TEST.hra lost over the reload; stored ${stored}, now ${Object.keys(kept)}`);
     const load = [...START, 'key:a', 'wait:1000', 'move:326,114', 'press', 'release', 'wait:1000'];
     await play(page, load);
     await expectPicture(page, twin(load, folder(kept)), 'loaded');
@@ -288,16 +304,18 @@ function tests() {
     const { context, page } = await newPage();
     await withStandard(page, FULL9);
     const game = [...START, 'key:h', 'wait:1000', `move:${at(5)},${at(5)}`, 'press', 'release', 'wait:600'];
-    await play(page, [...game, 'key:l', 'wait:1500']);
-    // The pointer follows the page's while the search runs.
+    await play(page, [...game, 'key:l']);
+    // The search runs: real time passes, without waiting for the program to be idle.
+    await page.waitForTimeout(1500);
     const one = await canvasRgb(page);
     // Into the panel, away from its numbers: the arrow covers the row 5 pixels below its tip.
-    await play(page, ['move:400,250', 'wait:1000']);
+    await page.mouse.move(...await canvasPoint(page, 400, 250));
+    await page.waitForTimeout(500);
     const two = await canvasRgb(page);
     const spot = (b) => b.subarray((255 * W + 400) * 3, (255 * W + 404) * 3);
     assert.ok(!spot(one).equals(spot(two)), 'the pointer did not move during the search');
     await play(page, ['key:Escape', 'wait:500']);
-    await expectPicture(page, twin([...game, 'move:400,250', 'wait:1000'], folder({ 'Standart.pol': FULL9 })),
+    await expectPicture(page, twin([...game, 'move:400,250', 'wait:500'], folder({ 'Standart.pol': FULL9 })),
       'cancelled');
     await context.close();
   });

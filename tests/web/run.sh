@@ -30,4 +30,4 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 ZERVINY_TWIN=$twin ZERVINY_URL=http://127.0.0.1:$port/ ZERVINY_CHROMIUM=$chromium \
-  ZERVINY_WORK=$work node "$here/page_test.js" "${@:3}"
+  ZERVINY_WORK=$work node ${ZERVINY_NODE_OPTIONS:-} "$here/page_test.js" "${@:3}"

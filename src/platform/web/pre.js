@@ -131,11 +131,15 @@ Module.zerviny = (function () {
     try {
       FS.mount(IDBFS, {}, folder);
     } catch (err) {
+      z.mounted = true;
       done(0);
       return;
     }
     FS.syncfs(true, function (err) {
       z.lasting = !err;
+      z.mounted = true;
+      if (err) z.report('Prohlizec nedovoli ukladat: soubory zustanou jen do zavreni stranky');
+      if (Module.zervinyFilesChanged) Module.zervinyFilesChanged();
       done(err ? 0 : 1);
     });
   };
@@ -224,6 +228,17 @@ Module.zerviny = (function () {
   z.exists = function (name) {
     try { FS.stat(z.folder + '/' + name); return true; } catch (err) { return false; }
   };
+
+  // No copy into IndexedDB is under way or asked for.
+  z.stored = function () {
+    return !syncing && waiting.length === 0;
+  };
+  // A tab closed during a copy would lose the file just saved: the browser asks first.
+  window.addEventListener('beforeunload', function (e) {
+    if (z.stored()) return;
+    e.preventDefault();
+    e.returnValue = '';
+  });
 
   // A line for the player beside the canvas (index.html shows it).
   z.report = function (text) {

@@ -34,6 +34,9 @@ EM_JS(int, zerviny_take_event, (int* ints, char* code, char* key, int size), {
 EM_JS(void, zerviny_present, (const unsigned char* rgba), {
   Module.zerviny.present(rgba);
 });
+EM_JS(void, zerviny_waiting, (int on), {
+  Module.zerviny.waiting = on ? performance.now() : 0;
+});
 EM_JS(void, zerviny_toggle_fullscreen, (), {
   Module.zerviny.toggleFullscreen();
 });
@@ -118,6 +121,7 @@ class WebBackend final : public Backend {
 
  private:
   void FastPoll() {
+    Waiting(false);
     if (++fastPolls_ % kFastPollsPerClock != 0) {
       if (InPointerPoll()) PointerPolled();
       return;
@@ -133,15 +137,17 @@ class WebBackend final : public Backend {
   }
 
   void PacedPoll() {
-    TakeEvents();
-    if (InPointerPoll()) PointerPolled();
-    if (!std::exchange(waited_, false)) {
+    const bool waitsHere = !std::exchange(waited_, false);
+    Waiting(waitsHere);
+    if (waitsHere) {
       // A loop that waits with Delay is paced by it; any other waits here.
       const double now = emscripten_get_now();
       PresentIfDue(now);
       emscripten_sleep(now - lastEvent_ < kIdleAfterMs ? kPollSleepMs : kIdlePollSleepMs);
-      TakeEvents();
     }
+    // The pointer's state is settled last: what this poll reads is what it let through.
+    TakeEvents();
+    if (InPointerPoll()) PointerPolled();
     PresentIfDue(emscripten_get_now());
     if (WaitingHook() && !inHook_) {
       inHook_ = true;
@@ -155,6 +161,7 @@ class WebBackend final : public Backend {
 
   // Passes ms milliseconds of the schedule, taking input and presenting meanwhile.
   void Pace(double ms) {
+    Waiting(false);
     double now = emscripten_get_now();
     due_ = (now < due_ + kCatchUpMs ? due_ : now) + ms;
     TakeEvents();
@@ -176,6 +183,14 @@ class WebBackend final : public Backend {
       zerviny_yield();
       lastTurn_ = emscripten_get_now();
     }
+  }
+
+  // The page learns whether the program waits for input with nothing to do: it polls with no
+  // Delay and no computation in between (the page's tests wait for that before their input).
+  void Waiting(bool on) {
+    if (on == waiting_) return;
+    waiting_ = on;
+    zerviny_waiting(on);
   }
 
   void TakeEvents() {
@@ -203,7 +218,13 @@ class WebBackend final : public Backend {
   };
 
   void OnPointer(const PointerEventState& s) {
-    pending_.push_back(s);
+    // Motion after motion is taken together: only where the buttons changed does the
+    // position matter.
+    const int before = pending_.size() >= 2 ? pending_[pending_.size() - 2].buttons : buttons_;
+    if (!pending_.empty() && pending_.back().buttons == s.buttons && before == s.buttons)
+      pending_.back() = s;
+    else
+      pending_.push_back(s);
     if (pending_.size() > kMaxPending) {
       Apply(pending_.front());
       pending_.pop_front();
@@ -220,14 +241,13 @@ class WebBackend final : public Backend {
     }
   }
 
-  // Lets held pointer states through: motion, and a change of the buttons once the last one
-  // was read. In a poll of the pointer the change let through is the one it reads.
+  // Lets held pointer states through up to a change of the buttons, which then waits for a
+  // poll of the pointer to read it before anything else is let through: the program sees each
+  // press and release, where it happened.
   void Release() {
-    while (!pending_.empty()) {
-      const PointerEventState s = pending_.front();
-      if (s.buttons != buttons_ && !seen_) break;
+    while (!pending_.empty() && seen_) {
+      Apply(pending_.front());
       pending_.pop_front();
-      Apply(s);
     }
   }
 
@@ -289,7 +309,7 @@ class WebBackend final : public Backend {
     lastPresent_ = emscripten_get_now();
   }
 
-  bool open_ = false, dirty_ = true, waited_ = false, inHook_ = false;
+  bool open_ = false, dirty_ = true, waited_ = false, inHook_ = false, waiting_ = false;
   double start_ = emscripten_get_now();
   double due_ = 0, lastPresent_ = -1e9, lastTurn_ = 0, lastEvent_ = 0;
   unsigned fastPolls_ = 0;
