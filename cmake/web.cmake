@@ -14,8 +14,17 @@ set_target_properties(zerviny_page PROPERTIES
   SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${ZERVINY_SITE_DIR}
   LINK_DEPENDS ${web}/pre.js)
-# Exceptions end the program's screens (a quit, a fatal error) as on the desktop.
-target_compile_options(zerviny_page PRIVATE -fexceptions)
+# Exceptions end the program's screens (a quit, a fatal error) as on the desktop: the
+# libraries catch them and run their cleanups. Not the solver's: in the page every call in a
+# function with a cleanup would go through a JavaScript trampoline, which makes the search
+# several times slower. An exception still passes through the search (a fatal error, which
+# ends the program), without running its destructors.
+get_property(modules GLOBAL PROPERTY ZERVINY_MODULES)
+foreach(target IN LISTS modules ITEMS zerviny_page)
+  if(NOT target STREQUAL zerviny_solver)
+    target_compile_options(${target} PRIVATE -fexceptions)
+  endif()
+endforeach()
 target_link_options(zerviny_page PRIVATE
   -fexceptions
   -sASYNCIFY

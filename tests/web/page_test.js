@@ -340,16 +340,14 @@ function bench() {
       const inPage = [];
       for (let i = 0; i < rounds; i++) {
         await settle(page);
-        const t0 = Date.now();
+        // From the key to the moment the program waits again, on the message of the line found
+        // (the page's own clock).
+        const t0 = await page.evaluate(() => performance.now());
         await page.keyboard.press('l');
-        for (;;) {
-          if ((await canvasRgb(page)).equals(done)) break;
-          await page.waitForTimeout(10);
-        }
-        inPage.push(Date.now() - t0);
-        // The message away, the line undone: the same position again.
-        await play(page, ['key:Return', 'wait:1000']);
-        await settle(page);
+        await page.waitForFunction((t) => Module.zerviny.waiting > t, t0, { timeout: 120000 });
+        inPage.push(await page.evaluate(() => Module.zerviny.waiting) - t0);
+        if (i === 0) await expectPicture(page, done, `bench-${name}`);
+        await play(page, ['key:Return', 'wait:300']);
       }
       const native = [];
       for (let i = 0; i < rounds; i++) {
@@ -358,9 +356,22 @@ function bench() {
         native.push(Number(process.hrtime.bigint() - t0) / 1e6);
         assert.equal(r.status, 0);
       }
+      // The native game on the headless backend: the same search with the same panel drawn
+      // (its time is the run with the search less the run without it).
+      const game = [];
+      for (let i = 0; i < rounds; i++) {
+        const dir = folder({ 'Standart.pol': board });
+        const t0 = process.hrtime.bigint();
+        twin(steps, dir);
+        const t1 = process.hrtime.bigint();
+        twin([...steps, 'key:l', 'wait:500'], dir);
+        const t2 = process.hrtime.bigint();
+        game.push(Number((t2 - t1) - (t1 - t0)) / 1e6);
+      }
       const best = (a) => Math.min(...a);
-      console.log(`${name}: page ${best(inPage)} ms, native ${best(native).toFixed(0)} ms, ` +
-                  `ratio ${(best(inPage) / best(native)).toFixed(2)}`);
+      console.log(`${name}: page ${best(inPage).toFixed(0)} ms; native game (headless) ` +
+                  `${best(game).toFixed(0)} ms, ratio ${(best(inPage) / best(game)).toFixed(2)}; ` +
+                  `zerviny-solve ${best(native).toFixed(0)} ms, ratio ${(best(inPage) / best(native)).toFixed(2)}`);
       await context.close();
     }
   });
