@@ -200,6 +200,18 @@ function tests() {
     await context.close();
   });
 
+  test('the title keeps its length in the page: its pauses and image copies', async () => {
+    const { context, page } = await newPage();
+    // One black second, 422 image copies of 2 ms and 319 pauses of 100 ms, as the headless
+    // clock counts them; measured to the menu's first wait for input.
+    const given = 1.0 + 422 * 0.002 + 319 * 0.1;
+    const t0 = await page.evaluate(() => performance.now());
+    await page.waitForFunction(() => Module.zerviny.waiting > 0, null, { timeout: 60000, polling: 20 });
+    const took = (await page.evaluate(() => Module.zerviny.waiting) - t0) / 1000;
+    assert.ok(Math.abs(took - given) <= 0.25, `the title took ${took.toFixed(3)} s, its steps give ${given.toFixed(3)} s`);
+    await context.close();
+  });
+
   test('a jump dragged with the pointer, then undone', async () => {
     const { context, page } = await newPage();
     await play(page, [...NEW_GAME, ...JUMP]);
