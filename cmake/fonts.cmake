@@ -21,10 +21,21 @@ foreach(f "${ZERVINY_SCRIPT_FONT}" "${ZERVINY_COMPLEX_ROMAN_FONT}")
   endif()
 endforeach()
 
-find_package(ZLIB REQUIRED)
-add_executable(zerviny_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
-target_link_libraries(zerviny_fontgen PRIVATE ZLIB::ZLIB)
-zerviny_warnings(zerviny_fontgen)
+if(CMAKE_CROSSCOMPILING)
+  # A tool of the target cannot run here (the browser's build): the same tool built for this
+  # machine, given by ZERVINY_HOST_FONTGEN (scripts/web.sh builds it), decodes the fonts.
+  if(NOT EXISTS "${ZERVINY_HOST_FONTGEN}")
+    message(FATAL_ERROR "A cross build needs ZERVINY_HOST_FONTGEN, tools/fontgen built for "
+                        "this machine.")
+  endif()
+  add_executable(zerviny_fontgen IMPORTED)
+  set_target_properties(zerviny_fontgen PROPERTIES IMPORTED_LOCATION ${ZERVINY_HOST_FONTGEN})
+else()
+  find_package(ZLIB REQUIRED)
+  add_executable(zerviny_fontgen ${CMAKE_SOURCE_DIR}/tools/fontgen/fontgen.cpp)
+  target_link_libraries(zerviny_fontgen PRIVATE ZLIB::ZLIB)
+  zerviny_warnings(zerviny_fontgen)
+endif()
 
 set(ZERVINY_FONT_CPP ${CMAKE_BINARY_DIR}/generated/font_data.cpp)
 add_custom_command(

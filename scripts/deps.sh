@@ -2,19 +2,25 @@
 # Installs the Debian packages needed to build and play (argument "play"), to build the
 # Debian package and check it (argument "package": the build dependencies in debian/control,
 # debhelper and the validators), or to run every test, the package's checks included
-# (argument "test"). Runs apt-get as root, or through sudo.
+# (argument "test"), or to build the game for the browser (argument "web"; "test" takes it
+# too, with the browser the page's tests drive). Runs apt-get as root, or through sudo.
 set -euo pipefail
 play=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
       hershey-fonts-data console-data)
 test=(googletest clang-format-14 libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-utils openbox
       imagemagick clang-14)
+web=(emscripten python3)
+# The page's tests: Debian's browser, and npm for the test driver when the machine has none.
+webtest=(chromium)
+command -v npm >/dev/null || webtest+=(npm)
 package=(debhelper dpkg-dev lintian desktop-file-utils appstream man-db librsvg2-bin)
 pkgs=("${play[@]}")
 case "${1:-play}" in
   play) ;;
   package) pkgs+=("${package[@]}") ;;
-  test) pkgs+=("${test[@]}" "${package[@]}") ;;
-  *) echo "usage: deps.sh [play|package|test]" >&2; exit 2 ;;
+  web) pkgs+=("${web[@]}") ;;
+  test) pkgs+=("${test[@]}" "${package[@]}" "${web[@]}" "${webtest[@]}") ;;
+  *) echo "usage: deps.sh [play|package|test|web]" >&2; exit 2 ;;
 esac
 missing=()
 for p in "${pkgs[@]}"; do

@@ -15,6 +15,7 @@
 #include "platform/dosfs.h"
 #include "platform/graph.h"
 #include "platform/halt.h"
+#include "platform/saved.h"
 #include "shell/globals.h"
 
 namespace {
@@ -122,7 +123,10 @@ Outcome WriteAtomically(const std::string& target, const Pieces& pieces) {
   Stage failed = Stage::kWrite;
   if (err == 0) {
     err = dos::Rename(temp, target);
-    if (err == 0) return {Stage::kDone, 0};
+    if (err == 0) {
+      platform::FileSaved(target);
+      return {Stage::kDone, 0};
+    }
     failed = Stage::kRename;
   }
   dos::Erase(temp);

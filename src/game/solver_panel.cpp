@@ -6,6 +6,7 @@
 #include "movelog/log.h"
 #include "platform/graph.h"
 #include "platform/keyboard.h"
+#include "platform/limits.h"
 #include "platform/machine.h"
 #include "shell/globals.h"
 #include "shell/menu_state.h"
@@ -33,7 +34,10 @@ void SetSolverBudget(const solver::Budget& budget) {
 }
 
 solver::Options SolverOptions() {
-  return GameBudget().ToOptions();
+  solver::Options options = GameBudget().ToOptions();
+  // A page in a browser bounds the table further than the budget asks.
+  options.tableBytes = platform::TableBytesBound(options.tableBytes);
+  return options;
 }
 
 void SolverPanel::TellResultsInit() {
