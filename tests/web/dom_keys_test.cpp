@@ -60,7 +60,7 @@ TEST(DomKeys, GiveTheWindowsCodes) {
       {"F2", "F2", kDomCtrl, Ext(scan::CtrlF1 + 1)},
       {"F1", "F1", kDomAlt, Ext(scan::AltF1)},
       {"Enter", "Enter", kDomAlt, {{WindowKey::kToggleFullscreen, 0}, 0}},
-      {"F10", "F10", kDomCtrl, {{WindowKey::kReleaseMouse, 0}, 0}},
+      {"F10", "F10", kDomCtrl, {{WindowKey::kTogglePointer, 0}, 0}},
       // Keys the program does not read.
       {"ShiftLeft", "Shift", kDomShift, {}},
       {"F11", "F11", 0, {}},

@@ -271,7 +271,7 @@ class WebBackend final : public Backend {
       case WindowKey::kToggleFullscreen:
         if (!repeat) zerviny_toggle_fullscreen();
         break;
-      case WindowKey::kReleaseMouse:  // the page never captures the pointer
+      case WindowKey::kTogglePointer:  // the page never captures the pointer
       case WindowKey::kNone:
         break;
     }
