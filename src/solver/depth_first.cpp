@@ -58,6 +58,7 @@ class Search {
   void StartHelpers(std::size_t d);
   void Publish(std::size_t d);
   void Advance(const TahRec& t);
+  void Fail();
   void TakeBack(const TahRec& t);
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
@@ -76,7 +77,7 @@ class Search {
   std::vector<std::unique_ptr<Level<W>>> levels_;
   std::vector<TahRec> Tahy_;
   bool nalezl_ = false;
-  std::uint64_t nodes_ = 0;
+  std::uint64_t nodes_ = 0, hits_ = 0;
 };
 
 // Steps 1 to 3 of the level at depth d; true when it has moves to try.
@@ -97,7 +98,7 @@ bool Search<W>::Enter(std::size_t d) {
   nalezl_ = false;
   if (L.PocetTahu == 0) {
     nalezl_ = s_.PocetZervin == 1;
-    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(keys_->Canonical());
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail();
     return false;
   }
   L.i = 0;
@@ -146,6 +147,13 @@ void Search<W>::Publish(std::size_t d) {
   }
 }
 
+// The position failed: into the table, which grows while the helpers wait.
+template <int W>
+void Search<W>::Fail() {
+  table_->Insert(keys_->Canonical());
+  if (plan_ != nullptr && table_->WantsToGrow()) helpers_->GrowTable();
+}
+
 // Step 5's move on the board, in the line, and in the keys and bits that mirror the board.
 template <int W>
 void Search<W>::Advance(const TahRec& t) {
@@ -187,6 +195,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
           // Failed before: searched at once, as if the move had been made and taken back.
           // Nothing was explored, so there is nothing to poll for; the level goes on as
           // after any failed move.
+          ++hits_;
           if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
           continue;
         }
@@ -200,7 +209,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         }
       } else {
         // The level returns. A level that found nothing and was not cancelled has failed.
-        if (table_ && !nalezl_ && !quit) table_->Insert(keys_->Canonical());
+        if (table_ && !nalezl_ && !quit) Fail();
         if (d == 0) break;
         --d;
       }
@@ -220,7 +229,9 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
   r.nalezl = nalezl_;
   r.quit = quit;
   if (nalezl_) r.Tahy = Tahy_;
+  if (quit && !nalezl_) r.path = Tahy_;
   r.nodes = nodes_;
+  r.tableHits = hits_;
   return r;
 }
 
