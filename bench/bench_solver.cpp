@@ -3,7 +3,7 @@
 // each run in a process of its own so that its peak memory is its own, and, on request, the
 // plain search beside them as the check of the line.
 //   bench_solver [--set fixed|cross33|std37|all] [--only NAME] [--check] [--plain-limit N]
-//                [--repeat N] [--seconds S]
+//                [--repeat N] [--seconds S] [--table-mib N]
 //   bench_solver polling     only the cost of the cancel test's polling
 // Columns: the answer (found, none, limit: the node limit ran out, stop: the time ran out);
 // nodes, the positions whose move list the search built (on the default threads, the
@@ -334,7 +334,7 @@ void Polling() {
 
 const char* kUsage =
     "usage: bench_solver [--set fixed|cross33|std37|all] [--only NAME] [--check]\n"
-    "                    [--plain-limit NODES] [--repeat N] [--seconds S]\n"
+    "                    [--plain-limit NODES] [--repeat N] [--seconds S] [--table-mib N]\n"
     "       bench_solver polling\n";
 
 bool Number(const char* s, std::uint64_t& out) {
@@ -349,7 +349,7 @@ bool Number(const char* s, std::uint64_t& out) {
 int main(int argc, char** argv) {
   std::string set = "all", only;
   bool check = false;
-  std::uint64_t plainLimit = 2000000, repeat = 1, seconds = 60;
+  std::uint64_t plainLimit = 2000000, repeat = 1, seconds = 60, tableMiB = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -371,6 +371,8 @@ int main(int argc, char** argv) {
       ++i;
     } else if (a == "--seconds" && v && Number(v, seconds)) {
       ++i;
+    } else if (a == "--table-mib" && v && Number(v, tableMiB) && tableMiB < (1u << 20)) {
+      ++i;
     } else {
       std::fprintf(stderr, "bench_solver: unknown or incomplete argument: %s\n%s", argv[i], kUsage);
       return 2;
@@ -384,9 +386,12 @@ int main(int argc, char** argv) {
   }
   const int threads = solver::Options::DefaultHelpers() + 1;
   std::printf(
-      "fast search on 1 thread and on its default %d; plain search (%s, node limit %llu); "
-      "time limit %llu s where marked\n",
-      threads, check ? "checked" : "not run", static_cast<unsigned long long>(plainLimit),
+      "fast search on 1 thread and on its default %d, table bound %llu MiB; plain search (%s, "
+      "node limit %llu); time limit %llu s where marked\n",
+      threads,
+      static_cast<unsigned long long>(tableMiB != 0 ? tableMiB
+                                                    : solver::Options{}.tableBytes >> 20),
+      check ? "checked" : "not run", static_cast<unsigned long long>(plainLimit),
       static_cast<unsigned long long>(seconds));
   std::printf("%-19s %4s | %-5s %10s %9s %7s %6s %6s | %-5s %10s %10s %9s %7s %6s %6s | %s\n",
               "position", "pegs", "1thr", "nodes", "hits", "s", "ns/nd", "MiB", "Nthr", "nodes",
@@ -397,6 +402,7 @@ int main(int argc, char** argv) {
     one.helpers = 0;
     solver::Options many;
     many.nodeLimit = e.fastLimit;
+    if (tableMiB != 0) one.tableBytes = many.tableBytes = std::size_t{tableMiB} << 20;
     const int r = static_cast<int>(repeat);
     const Run a = Repeated(e, one, r, static_cast<double>(seconds));
     const Run b = Repeated(e, many, r, static_cast<double>(seconds));

@@ -1,12 +1,16 @@
 // The table of failed positions for keys of one word: 64-byte buckets of 16 four-byte slots
-// (boards of up to 43 holes) or of 8 eight-byte ones. A bijective mix of the key, the same
+// (boards of up to 38 holes) or of 8 eight-byte ones. A bijective mix of the key, the same
 // whatever the table's size, names the bucket by its top bits and keeps the rest, plus one,
 // in the slot, so that bucket and slot give back the whole mixed key and no two positions
-// share an entry. A lookup reads one cache line. A full bucket gives a slot to the new key;
-// the entry it held is only searched again if met again. Slots are read and written whole,
-// so threads share the table without locks; it grows only while no other thread uses it.
+// share an entry. A lookup reads one cache line. The slot's top five bits tell how much work
+// the entry saves (the bit length of the nodes its search took); a full bucket gives the new
+// key the slot of the entry that saves least, which is only searched again if met again.
+// Slots are read and written whole, so threads share the table without locks; it grows only
+// while no other thread uses it.
 #pragma once
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -19,6 +23,8 @@ class CompactTable {
  public:
   static constexpr int kSlots = 64 / sizeof(Slot);
   static constexpr int kSlotBits = 8 * sizeof(Slot);
+  static constexpr int kValueBits = kSlotBits - 5;  // below the work bits
+  static constexpr Slot kValue = static_cast<Slot>((Slot{1} << kValueBits) - 1);
 
   // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes).
   CompactTable(int holes, int bucketBits)
@@ -29,7 +35,7 @@ class CompactTable {
   }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
   static bool Fits(int holes, int bucketBits) {
-    return bucketBits < holes && holes - bucketBits < kSlotBits;
+    return bucketBits < holes && holes - bucketBits < kValueBits;
   }
 
   bool Contains(std::uint64_t key) const {
@@ -38,14 +44,19 @@ class CompactTable {
   }
   void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(Mix(key))); }
   // True when the key took a slot that was free.
-  bool Insert(std::uint64_t key) { return Put(Mix(key)); }
+  bool Insert(std::uint64_t key, std::uint64_t work) {
+    const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
+    return Put(Mix(key), static_cast<Slot>(w));
+  }
 
   // Every entry of `from` (a smaller table of the same keys) put into this one.
   void TakeFrom(const CompactTable& from) {
     for (std::size_t b = 0; b < from.Buckets(); ++b)
       for (int k = 0; k < kSlots; ++k) {
         const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(k)];
-        if (v != 0) Put(b << from.rest_ | (std::uint64_t{v} - 1));
+        if (v != 0)
+          Put(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
+              static_cast<Slot>(v >> kValueBits));
       }
   }
 
@@ -55,21 +66,27 @@ class CompactTable {
   int BucketBits() const { return bits_; }
 
  private:
-  bool Put(std::uint64_t m) {
+  bool Put(std::uint64_t m, Slot work) {
     Slot* b = Bucket(m);
     const Slot r = Rest(m);
-    if (Holds(b, r)) return false;
+    const Slot entry = static_cast<Slot>(r | work << kValueBits);
+    int victim = 0;
+    Slot least = ~Slot{0};
     for (int k = 0; k < kSlots; ++k) {
       std::atomic_ref<Slot> slot(b[k]);
       Slot v = slot.load(std::memory_order_relaxed);
-      if (v == r) return false;
+      if ((v & kValue) == r) return false;
       if (v == 0) {
-        if (slot.compare_exchange_strong(v, r, std::memory_order_relaxed)) return true;
-        if (v == r) return false;
+        if (slot.compare_exchange_strong(v, entry, std::memory_order_relaxed)) return true;
+        if ((v & kValue) == r) return false;
+      }
+      if (v >> kValueBits < least) {
+        least = static_cast<Slot>(v >> kValueBits);
+        victim = k;
       }
     }
-    // Full: the slot picked by the key's low bits, which the bucket's index does not use.
-    std::atomic_ref<Slot>(b[(m ^ m >> 7) % kSlots]).store(r, std::memory_order_relaxed);
+    // Full: the entry that saves least makes room, the first of equals.
+    std::atomic_ref<Slot>(b[victim]).store(entry, std::memory_order_relaxed);
     return false;
   }
   // Some slot of the bucket holds r: the slots of a word compared at once.
@@ -79,12 +96,13 @@ class CompactTable {
                                    : kPerWord == 2 ? 0x0000000100000001ull
                                                    : 0x0001000100010001ull;
     constexpr std::uint64_t kHigh = kLow << (kSlotBits - 1);
-    const std::uint64_t spread = r * kLow;
+    const std::uint64_t spread = r * kLow, values = kValue * kLow;
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
     std::uint64_t any = 0;
     for (int w = 0; w < kSlots / kPerWord; ++w) {
-      const std::uint64_t x = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
-                                  .load(std::memory_order_relaxed) ^
+      const std::uint64_t x = (std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+                                   .load(std::memory_order_relaxed) &
+                               values) ^
                               spread;
       if constexpr (kPerWord == 1)
         any |= x == 0;

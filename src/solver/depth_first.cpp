@@ -29,8 +29,9 @@ template <int W>
 struct Level {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
-  int i = 0;                 // moves of the list started (a byte would wrap past 255 moves)
-  std::vector<Key<W>> keys;  // the table keys of the positions after each move
+  int i = 0;                  // moves of the list started (a byte would wrap past 255 moves)
+  std::uint64_t entered = 0;  // the search's node count as it entered the level
+  std::vector<Key<W>> keys;   // the table keys of the positions after each move
 };
 
 // One depth-first search from a start: the plain one without a table, the fast one with.
@@ -58,7 +59,7 @@ class Search {
   void StartHelpers(std::size_t d);
   void Publish(std::size_t d);
   void Advance(const TahRec& t);
-  void Fail();
+  void Fail(std::uint64_t work);
   void TakeBack(const TahRec& t);
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
@@ -98,10 +99,11 @@ bool Search<W>::Enter(std::size_t d) {
   nalezl_ = false;
   if (L.PocetTahu == 0) {
     nalezl_ = s_.PocetZervin == 1;
-    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail();
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail(1);
     return false;
   }
   L.i = 0;
+  L.entered = nodes_;
   if (table_) {
     // The keys of all the positions the list leads to, and their table slots asked for at
     // once: the lookups then find them in the cache, and a position that failed before is
@@ -147,10 +149,11 @@ void Search<W>::Publish(std::size_t d) {
   }
 }
 
-// The position failed: into the table, which grows while the helpers wait.
+// The position failed after `work` nodes: into the table, which grows while the helpers
+// wait.
 template <int W>
-void Search<W>::Fail() {
-  table_->Insert(keys_->Canonical());
+void Search<W>::Fail(std::uint64_t work) {
+  table_->Insert(keys_->Canonical(), work);
   if (plan_ != nullptr && table_->WantsToGrow()) helpers_->GrowTable();
 }
 
@@ -209,7 +212,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         }
       } else {
         // The level returns. A level that found nothing and was not cancelled has failed.
-        if (table_ && !nalezl_ && !quit) Fail();
+        if (table_ && !nalezl_ && !quit) Fail(nodes_ - L.entered + 1);
         if (d == 0) break;
         --d;
       }

@@ -48,9 +48,10 @@ class FailureTable<1> {
     else
       w_->Prefetch(key[0]);
   }
-  void Insert(const Key<1>& key) {
+  // A failed position whose search took `work` nodes.
+  void Insert(const Key<1>& key, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->Insert(key[0]) : w_->Insert(key[0])) Count();
+    if (narrow_ ? n_->Insert(key[0], work) : w_->Insert(key[0], work)) Count();
   }
 
   // At its bound: new entries only take the place of others.
@@ -143,7 +144,7 @@ class FailureTable {
 
   // At its bound, three quarters full, new failures are not kept: an entry rewritten in
   // place would leave other keys' probe sequences broken.
-  void Insert(const Key<W>& key) {
+  void Insert(const Key<W>& key, std::uint64_t /*work*/) {
     if (Full()) return;
     if (count_ * 2 >= capacity() && capacity() < MaxCapacity())
       Resize(std::min(capacity() * 4, MaxCapacity()));
@@ -199,7 +200,7 @@ class FailureTable {
       Key<W> key;
       std::copy(s, s + W, key.begin());
       key[W - 1] &= ~kDone;
-      Insert(key);
+      Insert(key, 0);
     }
   }
 
