@@ -17,9 +17,12 @@ class Helpers<W>::WhileAhead : public Hooks {
  public:
   WhileAhead(const FailureTable<W>& table, const Plan& plan, const Plan::Job& u)
       : table_(table), plan_(plan), u_(u) {}
+  // The search's own progress is read only every 32nd poll: each read takes the line that
+  // the search writes as it starts a move away from it.
   void TestToQuit(bool& q) override {
-    if (plan_.stop.load(std::memory_order_relaxed) || plan_.pause.load(std::memory_order_relaxed) ||
-        !plan_.Ahead(u_) || table_.Full())
+    if (plan_.stop.load(std::memory_order_relaxed) || plan_.pause.load(std::memory_order_relaxed))
+      q = true;
+    else if ((++polls_ & 31) == 0 && (!plan_.Ahead(u_) || table_.Full()))
       q = true;
   }
 
@@ -27,6 +30,7 @@ class Helpers<W>::WhileAhead : public Hooks {
   const FailureTable<W>& table_;
   const Plan& plan_;
   const Plan::Job u_;
+  unsigned polls_ = 0;
 };
 
 template <int W>
