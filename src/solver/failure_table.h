@@ -120,7 +120,8 @@ class FailureTable<1> {
 
 inline thread_local std::size_t FailureTable<1>::pending_ = 0;
 
-// Longer keys, for boards of more than 62 holes, which only the search's own thread uses.
+// Longer keys, for boards of more than 62 holes, which only the search's own thread uses;
+// by open addressing, grown once half its slots are taken.
 template <int W>
 class FailureTable {
  public:
@@ -146,8 +147,10 @@ class FailureTable {
   // place would leave other keys' probe sequences broken.
   void Insert(const Key<W>& key, std::uint64_t /*work*/) {
     if (Full()) return;
-    if (count_ * 2 >= capacity() && capacity() < MaxCapacity())
-      Resize(std::min(capacity() * 4, MaxCapacity()));
+    if (count_ * 2 >= capacity()) {
+      const std::size_t next = NextCapacity();
+      if (next != 0) Resize(next);
+    }
     const std::uint64_t last = key[W - 1] | kDone;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
       std::uint64_t* s = Slot(i);
@@ -169,11 +172,12 @@ class FailureTable {
 
  private:
   std::size_t capacity() const { return mask_ + 1; }
-  // The most slots within the bound, a power of two (the first table is always allowed).
-  std::size_t MaxCapacity() const {
-    std::size_t cap = capacity();
-    while (cap * 2 * W * 8 <= maxBytes_) cap *= 2;
-    return cap;
+  // Four or two times the slots, where the old and the new table fit in the bound together;
+  // 0 where neither does.
+  std::size_t NextCapacity() const {
+    for (std::size_t f : {4, 2})
+      if ((capacity() + capacity() * f) * W * 8 <= maxBytes_) return capacity() * f;
+    return 0;
   }
   std::uint64_t* Slot(std::size_t i) const { return slots_ + i * W; }
   static std::size_t Hash(const Key<W>& k) {
