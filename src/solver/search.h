@@ -130,17 +130,18 @@ struct Options {
 };
 
 struct Result {
-  bool nalezl = false;       // a line to one peg was found (also when cancelled after)
-  bool quit = false;         // cancelled by the player or by the node limit
-  bool limit = false;        // the node limit ran out
-  std::vector<TahRec> Tahy;  // the line found, first move first
-  std::uint64_t nodes = 0;   // positions whose move list was built
+  bool nalezl = false;            // a line to one peg was found (also when cancelled after)
+  bool quit = false;              // cancelled by the player or by the node limit
+  bool limit = false;             // the node limit ran out
+  std::vector<TahRec> Tahy;       // the line found, first move first
+  std::uint64_t nodes = 0;        // positions whose move list was built
+  std::size_t tableBytes = 0;     // memory the table of failed positions took
+  std::uint64_t helperNodes = 0;  // positions the helper threads searched
   // Moves skipped because the table held the position they lead to as failed: neither made
   // nor entered, so not among the nodes.
   std::uint64_t tableHits = 0;
-  std::vector<TahRec> path;       // when cancelled or stopped by the limit: the moves on its path
-  std::size_t tableBytes = 0;     // memory the table of failed positions took
-  std::uint64_t helperNodes = 0;  // positions the helper threads searched
+  // Cancelled or stopped by the node limit without a line: the moves on its path then.
+  std::vector<TahRec> path;
 };
 
 // Searches depth-first from the board's position for a line to one peg, exactly as the
