@@ -1,11 +1,16 @@
-// The compact form of the table of failed positions, for keys of at most 38 bits: 64-byte
-// buckets of 32 two-byte slots. A bijective mix of the key names the bucket by its top bits
-// and keeps the rest, plus one, in the slot, so that bucket and slot give back the whole key
-// and no two positions share an entry. A lookup reads one cache line. A full bucket gives a
-// slot to the new key; the entry it held is only searched again if met again. Slots are read
-// and written whole, so threads share the table without locks.
+// The table of failed positions for keys of one word: 64-byte buckets of 16 four-byte slots
+// (boards of up to 38 holes) or of 8 eight-byte ones. A bijective mix of the key, the same
+// whatever the table's size, names the bucket by its top bits and keeps the rest, plus one,
+// in the slot, so that bucket and slot give back the whole mixed key and no two positions
+// share an entry. A lookup reads one cache line. The slot's top five bits tell how much work
+// the entry saves (the bit length of the nodes its search took); a full bucket gives the new
+// key the slot of the entry that saves least, which is only searched again if met again.
+// Slots are read and written whole, so threads share the table without locks; it grows only
+// while no other thread uses it.
 #pragma once
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -13,53 +18,96 @@
 
 namespace solver {
 
+template <typename Slot>
 class CompactTable {
  public:
-  static constexpr int kSlots = 32;
-  // Whether `holes`-bit keys fit with buckets for `bytes`.
-  static bool Fits(int holes, std::size_t bytes);
+  static constexpr int kSlots = 64 / sizeof(Slot);
+  static constexpr int kSlotBits = 8 * sizeof(Slot);
+  static constexpr int kValueBits = kSlotBits - 5;  // below the work bits
+  static constexpr Slot kValue = static_cast<Slot>((Slot{1} << kValueBits) - 1);
 
-  CompactTable(int holes, std::size_t bytes);
+  // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes).
+  CompactTable(int holes, int bucketBits)
+      : bits_(bucketBits), rest_(holes - bucketBits), words_((std::size_t{8} << bucketBits)) {
+    mask_ = holes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << holes) - 1;
+    shift_ = (holes + 1) / 2;
+    base_ = reinterpret_cast<Slot*>(words_.data());
+  }
+  // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
+  static bool Fits(int holes, int bucketBits) {
+    return bucketBits < holes && holes - bucketBits < kValueBits;
+  }
 
   bool Contains(std::uint64_t key) const {
     const std::uint64_t m = Mix(key);
     return Holds(Bucket(m), Rest(m));
   }
   void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(Mix(key))); }
-  void Insert(std::uint64_t key) {
-    const std::uint64_t m = Mix(key);
-    std::uint16_t* b = Bucket(m);
-    const std::uint16_t r = Rest(m);
-    if (Holds(b, r)) return;
-    for (int k = 0; k < kSlots; ++k) {
-      std::atomic_ref<std::uint16_t> slot(b[k]);
-      std::uint16_t v = slot.load(std::memory_order_relaxed);
-      if (v == r) return;
-      if (v == 0) {
-        if (slot.compare_exchange_strong(v, r, std::memory_order_relaxed)) return;
-        if (v == r) return;
-      }
-    }
-    // Full: the slot picked by the key's next bits.
-    std::atomic_ref<std::uint16_t>(b[(m >> 32 ^ key) % kSlots]).store(r, std::memory_order_relaxed);
+  // True when the key took a slot that was free.
+  bool Insert(std::uint64_t key, std::uint64_t work) {
+    const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
+    return Put(Mix(key), static_cast<Slot>(w));
   }
+
+  // Every entry of `from` (a smaller table of the same keys) put into this one.
+  void TakeFrom(const CompactTable& from) {
+    for (std::size_t b = 0; b < from.Buckets(); ++b)
+      for (int k = 0; k < kSlots; ++k) {
+        const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(k)];
+        if (v != 0)
+          Put(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
+              static_cast<Slot>(v >> kValueBits));
+      }
+  }
+
+  std::size_t Buckets() const { return std::size_t{1} << bits_; }
+  std::size_t Capacity() const { return Buckets() * kSlots; }
   std::size_t Bytes() const { return words_.size() * 8; }
-  char* Data() { return reinterpret_cast<char*>(words_.data()); }
+  int BucketBits() const { return bits_; }
 
  private:
-  static int BucketBits(std::size_t bytes);
-  static std::size_t Bytes(std::size_t bytes) { return std::size_t{64} << BucketBits(bytes); }
-  // Some slot of the bucket holds r: four slots a word, each compared at once.
-  static bool Holds(const std::uint16_t* b, std::uint16_t r) {
-    constexpr std::uint64_t kLow = 0x0001000100010001ull, kHigh = 0x8000800080008000ull;
-    const std::uint64_t spread = r * kLow;
+  bool Put(std::uint64_t m, Slot work) {
+    Slot* b = Bucket(m);
+    const Slot r = Rest(m);
+    const Slot entry = static_cast<Slot>(r | work << kValueBits);
+    int victim = 0;
+    Slot least = ~Slot{0};
+    for (int k = 0; k < kSlots; ++k) {
+      std::atomic_ref<Slot> slot(b[k]);
+      Slot v = slot.load(std::memory_order_relaxed);
+      if ((v & kValue) == r) return false;
+      if (v == 0) {
+        if (slot.compare_exchange_strong(v, entry, std::memory_order_relaxed)) return true;
+        if ((v & kValue) == r) return false;
+      }
+      if (v >> kValueBits < least) {
+        least = static_cast<Slot>(v >> kValueBits);
+        victim = k;
+      }
+    }
+    // Full: the entry that saves least makes room, the first of equals.
+    std::atomic_ref<Slot>(b[victim]).store(entry, std::memory_order_relaxed);
+    return false;
+  }
+  // Some slot of the bucket holds r: the slots of a word compared at once.
+  static bool Holds(const Slot* b, Slot r) {
+    constexpr int kPerWord = 8 / sizeof(Slot);
+    constexpr std::uint64_t kLow = kPerWord == 1   ? 1
+                                   : kPerWord == 2 ? 0x0000000100000001ull
+                                                   : 0x0001000100010001ull;
+    constexpr std::uint64_t kHigh = kLow << (kSlotBits - 1);
+    const std::uint64_t spread = r * kLow, values = kValue * kLow;
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
     std::uint64_t any = 0;
-    for (int w = 0; w < kSlots / 4; ++w) {
-      const std::uint64_t x = std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
-                                  .load(std::memory_order_relaxed) ^
+    for (int w = 0; w < kSlots / kPerWord; ++w) {
+      const std::uint64_t x = (std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+                                   .load(std::memory_order_relaxed) &
+                               values) ^
                               spread;
-      any |= (x - kLow) & ~x & kHigh;  // a slot of x is zero
+      if constexpr (kPerWord == 1)
+        any |= x == 0;
+      else
+        any |= (x - kLow) & ~x & kHigh;  // a slot of x is zero
     }
     return any != 0;
   }
@@ -71,16 +119,16 @@ class CompactTable {
     x ^= x >> shift_;
     return x;
   }
-  std::uint16_t* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
-  std::uint16_t Rest(std::uint64_t m) const {
-    return static_cast<std::uint16_t>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
+  Slot* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
+  Slot Rest(std::uint64_t m) const {
+    return static_cast<Slot>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
   }
 
   int bits_, rest_;
   std::uint64_t mask_ = 0;
   int shift_ = 1;
   Words words_;
-  std::uint16_t* base_ = nullptr;
+  Slot* base_ = nullptr;
 };
 
 }  // namespace solver

@@ -29,8 +29,9 @@ template <int W>
 struct Level {
   TTahy SeznamTahu;
   Word PocetTahu = 0;
-  int i = 0;                 // moves of the list started (a byte would wrap past 255 moves)
-  std::vector<Key<W>> keys;  // the table keys of the positions after each move
+  int i = 0;                  // moves of the list started (a byte would wrap past 255 moves)
+  std::uint64_t entered = 0;  // the search's node count as it entered the level
+  std::vector<Key<W>> keys;   // the table keys of the positions after each move
 };
 
 // One depth-first search from a start: the plain one without a table, the fast one with.
@@ -58,6 +59,7 @@ class Search {
   void StartHelpers(std::size_t d);
   void Publish(std::size_t d);
   void Advance(const TahRec& t);
+  void Fail(std::uint64_t work);
   void TakeBack(const TahRec& t);
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
@@ -76,7 +78,7 @@ class Search {
   std::vector<std::unique_ptr<Level<W>>> levels_;
   std::vector<TahRec> Tahy_;
   bool nalezl_ = false;
-  std::uint64_t nodes_ = 0;
+  std::uint64_t nodes_ = 0, hits_ = 0;
 };
 
 // Steps 1 to 3 of the level at depth d; true when it has moves to try.
@@ -97,10 +99,11 @@ bool Search<W>::Enter(std::size_t d) {
   nalezl_ = false;
   if (L.PocetTahu == 0) {
     nalezl_ = s_.PocetZervin == 1;
-    if (!nalezl_ && table_ && s_.PocetZervin > 0) table_->Insert(keys_->Canonical());
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail(1);
     return false;
   }
   L.i = 0;
+  L.entered = nodes_;
   if (table_) {
     // The keys of all the positions the list leads to, and their table slots asked for at
     // once: the lookups then find them in the cache, and a position that failed before is
@@ -146,6 +149,14 @@ void Search<W>::Publish(std::size_t d) {
   }
 }
 
+// The position failed after `work` nodes: into the table, which grows while the helpers
+// wait.
+template <int W>
+void Search<W>::Fail(std::uint64_t work) {
+  table_->Insert(keys_->Canonical(), work);
+  if (plan_ != nullptr && table_->WantsToGrow()) helpers_->GrowTable();
+}
+
 // Step 5's move on the board, in the line, and in the keys and bits that mirror the board.
 template <int W>
 void Search<W>::Advance(const TahRec& t) {
@@ -187,6 +198,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
           // Failed before: searched at once, as if the move had been made and taken back.
           // Nothing was explored, so there is nothing to poll for; the level goes on as
           // after any failed move.
+          ++hits_;
           if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
           continue;
         }
@@ -200,7 +212,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         }
       } else {
         // The level returns. A level that found nothing and was not cancelled has failed.
-        if (table_ && !nalezl_ && !quit) table_->Insert(keys_->Canonical());
+        if (table_ && !nalezl_ && !quit) Fail(nodes_ - L.entered + 1);
         if (d == 0) break;
         --d;
       }
@@ -220,7 +232,9 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
   r.nalezl = nalezl_;
   r.quit = quit;
   if (nalezl_) r.Tahy = Tahy_;
+  if (quit && !nalezl_) r.path = Tahy_;
   r.nodes = nodes_;
+  r.tableHits = hits_;
   return r;
 }
 

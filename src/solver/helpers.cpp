@@ -17,14 +17,20 @@ class Helpers<W>::WhileAhead : public Hooks {
  public:
   WhileAhead(const FailureTable<W>& table, const Plan& plan, const Plan::Job& u)
       : table_(table), plan_(plan), u_(u) {}
+  // The search's own progress is read only every 32nd poll: each read takes the line that
+  // the search writes as it starts a move away from it.
   void TestToQuit(bool& q) override {
-    if (plan_.stop.load(std::memory_order_relaxed) || !plan_.Ahead(u_) || table_.Full()) q = true;
+    if (plan_.stop.load(std::memory_order_relaxed) || plan_.pause.load(std::memory_order_relaxed))
+      q = true;
+    else if ((++polls_ & 31) == 0 && (!plan_.Ahead(u_) || table_.Full()))
+      q = true;
   }
 
  private:
   const FailureTable<W>& table_;
   const Plan& plan_;
   const Plan::Job u_;
+  unsigned polls_ = 0;
 };
 
 template <int W>
@@ -35,23 +41,24 @@ Helpers<W>::~Helpers() {
 
 template <int W>
 void Helpers<W>::Start() {
-  table_.Prepare();
+  table_.Share();
   for (int k = 0; k < count_; ++k) {
     try {
-      threads_.emplace_back([this, k] {
-        table_.Prefault(k, count_);
-        faulted_.fetch_add(1, std::memory_order_release);
-        Work();
-      });
+      threads_.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {
       break;  // the system gives no more threads: the search goes on with fewer
     }
   }
-  for (int k = static_cast<int>(threads_.size()); k < count_; ++k) table_.Prefault(k, count_);
-  while (faulted_.load(std::memory_order_acquire) < static_cast<int>(threads_.size()))
+}
+
+template <int W>
+void Helpers<W>::GrowTable() {
+  plan_.pause.store(true, std::memory_order_seq_cst);
+  while (waiting_.load(std::memory_order_acquire) < static_cast<int>(threads_.size()))
     std::this_thread::yield();
-  table_.Share();
-  shared_.store(true, std::memory_order_release);
+  table_.Grow();
+  plan_.pause.store(false, std::memory_order_release);
+  while (waiting_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
 }
 
 // The next job, with its position; false when there is none.
@@ -88,14 +95,25 @@ bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
   return false;
 }
 
-// Once the table is full, what helpers add would only push out what the search needs.
+// Once the table is full, what helpers add would only push out what the search needs; a
+// helper that leaves for that reason still answers a pause, so that none is waited for.
 template <int W>
 void Helpers<W>::Work() {
-  while (!shared_.load(std::memory_order_acquire)) {
-    if (plan_.stop.load(std::memory_order_relaxed)) return;
-    std::this_thread::yield();
-  }
-  while (!plan_.stop.load(std::memory_order_relaxed) && !table_.Full()) {
+  bool done = false;
+  while (!plan_.stop.load(std::memory_order_relaxed)) {
+    if (plan_.pause.load(std::memory_order_acquire)) {
+      waiting_.fetch_add(1, std::memory_order_acq_rel);
+      while (plan_.pause.load(std::memory_order_acquire) &&
+             !plan_.stop.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+      waiting_.fetch_sub(1, std::memory_order_acq_rel);
+      continue;
+    }
+    if (done || table_.Full()) {
+      done = true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+      continue;
+    }
     Plan::Job job{};
     WorkingBoard pos;
     if (!Take(job, pos)) {

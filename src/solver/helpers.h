@@ -2,8 +2,7 @@
 // on its current path, searches the position it leads to, and puts what fails into the same
 // table. Failure depends on the position alone, so their entries are as sound as the search's
 // own; the search keeps its order and only finds more of its failing subtrees already known.
-// Once shared, the table takes a compact form where the keys allow, which holds four times as
-// many positions.
+// The table keeps growing with the search: the helpers wait while it moves.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -36,6 +35,7 @@ struct Plan {
   std::atomic<std::uint32_t> epoch[kDepths] = {};
   std::atomic<std::uint32_t> started[kDepths] = {};
   std::atomic<bool> stop{false};
+  std::atomic<bool> pause{false};  // the table is about to move: helpers leave their jobs
 
   std::mutex lock;
   std::vector<TahRec> path;       // the moves from the start to the deepest level copied
@@ -67,9 +67,11 @@ class Helpers {
 
   Plan* plan() { return &plan_; }
 
-  // The helpers first fault in the table's shared storage, each a part, while the search
-  // waits; then the table moves there and they start taking jobs.
+  // The table is shared from now on, and the helpers start taking jobs.
   void Start();
+  // Makes the helpers leave their jobs and wait, grows the table, and lets them go on. Only
+  // the search's own thread calls it.
+  void GrowTable();
 
   std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
 
@@ -84,8 +86,7 @@ class Helpers {
   const int count_, minPegs_;
   Plan plan_;
   std::atomic<std::uint64_t> nodes_{0};
-  std::atomic<int> faulted_{0};
-  std::atomic<bool> shared_{false};  // the table has moved: helpers may use it
+  std::atomic<int> waiting_{0};  // helpers that wait for the table to move
   std::vector<std::thread> threads_;
 };
 

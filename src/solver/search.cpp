@@ -104,6 +104,7 @@ Result FindLine(const WorkingBoard& start, Hooks& hooks, const Options& options)
   r.complete = true;
   r.nodes += first.nodes;
   r.helperNodes += first.helperNodes;
+  r.tableHits += first.tableHits;
   r.tableBytes = std::max(r.tableBytes, first.tableBytes);
   return r;
 }

@@ -160,6 +160,11 @@ struct Result {
   std::size_t tableBytes = 0;     // memory the table of failed positions took
   std::uint64_t helperNodes = 0;  // positions the helper threads searched
   bool complete = false;          // FindLine: the complete search ran (the first found none)
+  // Moves skipped because the table held the position they lead to as failed: neither made
+  // nor entered, so not among the nodes.
+  std::uint64_t tableHits = 0;
+  // Cancelled or stopped by the node limit without a line: the moves on its path then.
+  std::vector<TahRec> path;
 };
 
 // Searches depth-first from the board's position for a line to one peg, exactly as the
@@ -176,7 +181,7 @@ Result NajdiReseni(const WorkingBoard& start, Hooks& hooks, const Options& optio
 // mirror image of its position) and the mobility filter (it drops only moves that leave two
 // pegs or more and no move). So it finds a line whenever one exists. The same hooks serve
 // both searches, a cancel stops either, and a node limit counts the nodes of both; nodes and
-// helperNodes are the sums, tableBytes the larger of the two.
+// helperNodes (and tableHits) are the sums, tableBytes the larger of the two.
 Result FindLine(const WorkingBoard& start, Hooks& hooks, const Options& options = {});
 
 // The image of cell (x, y) of a W x H board under map k: 0 the identity, 1 to 5 the

@@ -267,8 +267,8 @@ solver::Options WithHelpers(int helpers, std::size_t tableBytes = std::size_t{51
 }  // namespace
 
 // Helper threads only add failed positions to the table: the line stays the one the search
-// finds alone. The boards cover the compact shared table (33 and 37 holes), the full one (49
-// holes), and a small bound where entries push each other out.
+// finds alone. The boards cover the table's four-byte slots (33 and 37 holes), its eight-byte
+// ones (49 holes), and a small bound where entries push each other out.
 TEST(SolverSearch, HelpersLeaveTheLineUnchanged) {
   std::mt19937 rng(31);
   std::vector<std::string> filled(7, "ooooooo"), standard = kStandard;

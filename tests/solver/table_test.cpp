@@ -1,0 +1,72 @@
+// The table of failed positions: what went in is found again as it grows, nothing else is
+// ever found, and it keeps to its memory bound.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <unordered_set>
+#include <vector>
+
+#include "solver/failure_table.h"
+
+namespace {
+
+// Distinct random keys of the given number of bits, and as many others never inserted.
+struct KeySets {
+  std::vector<std::uint64_t> in, out;
+};
+
+KeySets RandomKeys(int bits, std::size_t n, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  const std::uint64_t mask = (std::uint64_t{1} << bits) - 1;
+  std::unordered_set<std::uint64_t> seen;
+  KeySets k;
+  while (k.out.size() < n) {
+    const std::uint64_t x = rng() & mask;
+    if (!seen.insert(x).second) continue;
+    (k.in.size() < n ? k.in : k.out).push_back(x);
+  }
+  return k;
+}
+
+}  // namespace
+
+// Four-byte slots (37 holes) and eight-byte ones (49 holes): the table grows through several
+// sizes, on its own and while shared (grown by its owner), and loses at most the few entries
+// of buckets that overflowed on the way (more with eight slots a bucket than with sixteen).
+TEST(SolverTable, GrowingKeepsItsEntriesAndFindsNothingElse) {
+  for (int holes : {37, 49}) {
+    for (bool shared : {false, true}) {
+      solver::FailureTable<1> table(holes, std::size_t{512} << 20);
+      if (shared) table.Share();
+      const KeySets k = RandomKeys(holes, 200000, static_cast<unsigned>(holes));
+      std::uint64_t work = 0;
+      for (std::uint64_t key : k.in) {
+        table.Insert({key}, ++work % 5000);
+        if (shared && table.WantsToGrow()) table.Grow();
+      }
+      EXPECT_GT(table.PeakBytes(), std::size_t{1} << 20) << holes;  // it grew twice at least
+      std::size_t found = 0;
+      for (std::uint64_t key : k.in) found += table.Contains({key});
+      EXPECT_GE(found, k.in.size() * (holes == 37 ? 97 : 93) / 100) << holes << " " << shared;
+      for (std::uint64_t key : k.out) ASSERT_FALSE(table.Contains({key})) << holes;
+    }
+  }
+}
+
+// At its bound the table stops growing, says so, and new entries take the places of those
+// that saved the least work.
+TEST(SolverTable, AtItsBoundEntriesThatSavedMostStay) {
+  const std::size_t bound = std::size_t{1} << 20;
+  solver::FailureTable<1> table(37, bound);
+  const KeySets k = RandomKeys(37, 400000, 5);
+  for (std::size_t i = 0; i < k.in.size(); ++i)
+    table.Insert({k.in[i]}, i % 2 == 0 ? 1 : 1000000);  // every second one saved much
+  EXPECT_TRUE(table.Full());
+  EXPECT_FALSE(table.WantsToGrow());
+  EXPECT_LE(table.PeakBytes(), bound);
+  std::size_t small = 0, large = 0;
+  for (std::size_t i = 0; i < k.in.size(); ++i)
+    (i % 2 == 0 ? small : large) += table.Contains({k.in[i]});
+  EXPECT_GT(large, 4 * small);
+  for (std::uint64_t key : k.out) ASSERT_FALSE(table.Contains({key}));
+}
