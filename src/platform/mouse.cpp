@@ -121,6 +121,17 @@ void ComposePointer(const PointerState& p, std::uint8_t* picture) {
   }
 }
 
+PointerLook LookOf(const PointerState& p) {
+  PointerLook look{p.x, p.y, p.level < 0 ? -1 : 0, p.hotX, p.hotY, {}};
+  std::memcpy(look.masks, p.screenMask, sizeof p.screenMask);
+  std::memcpy(look.masks + 16, p.cursorMask, sizeof p.cursorMask);
+  if (look.level != 0) {
+    look = PointerLook{};
+    look.level = -1;
+  }
+  return look;
+}
+
 }  // namespace platform
 
 void Intr(Byte intno, Registers& regs) {

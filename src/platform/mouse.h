@@ -26,6 +26,14 @@ struct PointerState {
   int mickeysX, mickeysY;  // speed: mickeys per 8 pixels
 };
 const PointerState& Pointer();
+// What the pointer looks like on the screen, to tell whether a new present is needed: a
+// hidden pointer looks the same wherever it is.
+struct PointerLook {
+  int x, y, level, hotX, hotY;
+  Word masks[32];
+  bool operator==(const PointerLook&) const = default;
+};
+PointerLook LookOf(const PointerState& p);
 // A freshly loaded driver (StartMachine): pointer hidden (level -1), centred, full-screen
 // ranges, arrow shape, speed 8 horizontally and 16 vertically, no button down.
 void ResetMouse();

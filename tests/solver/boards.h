@@ -1,5 +1,6 @@
 // Positions for the solver tests, written as rows: "." no hole, "o" peg, "_" empty hole.
 #pragma once
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
@@ -32,6 +33,17 @@ inline std::vector<TahRec> AllMoves(const solver::WorkingBoard& p) {
 }
 
 // A random board: each cell without a hole, a peg or an empty hole by the given weights.
+// Plays the line on the board: every move legal, one peg left at the end.
+inline bool LeadsToOnePeg(solver::WorkingBoard p, const std::vector<TahRec>& line) {
+  for (const TahRec& t : line) {
+    const auto all = AllMoves(p);
+    if (std::find(all.begin(), all.end(), t) == all.end()) return false;
+    p.MakeMove(t);
+  }
+  p.CountPegs();
+  return p.PocetZervin == 1;
+}
+
 inline solver::WorkingBoard RandomBoard(std::mt19937& rng, int w, int h, int none, int peg,
                                         int empty) {
   std::discrete_distribution<int> d({double(none), double(peg), double(empty)});

@@ -53,17 +53,6 @@ class Exhaustive {
   std::unordered_map<std::uint64_t, bool> known_;
 };
 
-// Plays the line on the board: every move legal, one peg left at the end.
-bool LeadsToOnePeg(WorkingBoard p, const std::vector<TahRec>& line) {
-  for (const TahRec& t : line) {
-    const auto all = AllMoves(p);
-    if (std::find(all.begin(), all.end(), t) == all.end()) return false;
-    p.MakeMove(t);
-  }
-  p.CountPegs();
-  return p.PocetZervin == 1;
-}
-
 // Records the polls of the search; cancels at the given poll (0: never).
 class Polls : public solver::Hooks {
  public:

@@ -42,17 +42,6 @@ class Zaznam : public solver::Hooks {
   int cancelAt_;
 };
 
-// Plays the line on the board: every move legal, one peg left at the end.
-bool LeadsToOnePeg(WorkingBoard p, const std::vector<TahRec>& line) {
-  for (const TahRec& t : line) {
-    const auto all = AllMoves(p);
-    if (std::find(all.begin(), all.end(), t) == all.end()) return false;
-    p.MakeMove(t);
-  }
-  p.CountPegs();
-  return p.PocetZervin == 1;
-}
-
 }  // namespace
 
 TEST(SolverSearch, SmallResults) {

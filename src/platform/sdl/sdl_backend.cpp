@@ -100,24 +100,6 @@ bool StartVideo() {
   return false;
 }
 
-// What the pointer looks like on the screen, to tell whether a new present is needed.
-struct PointerLook {
-  int x, y, level, hotX, hotY;
-  Word masks[32];
-  bool operator==(const PointerLook&) const = default;
-};
-
-PointerLook LookOf(const PointerState& p) {
-  PointerLook look{p.x, p.y, p.level < 0 ? -1 : 0, p.hotX, p.hotY, {}};
-  std::memcpy(look.masks, p.screenMask, sizeof p.screenMask);
-  std::memcpy(look.masks + 16, p.cursorMask, sizeof p.cursorMask);
-  if (look.level != 0) {  // a hidden pointer looks the same wherever it is
-    look = PointerLook{};
-    look.level = -1;
-  }
-  return look;
-}
-
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(WindowOptions options)

@@ -75,23 +75,6 @@ std::function<void()>& WaitingHook() {
   return hook;
 }
 
-struct PointerLook {
-  int x, y, level, hotX, hotY;
-  Word masks[32];
-  bool operator==(const PointerLook&) const = default;
-};
-
-PointerLook LookOf(const PointerState& p) {
-  PointerLook look{p.x, p.y, p.level < 0 ? -1 : 0, p.hotX, p.hotY, {}};
-  std::memcpy(look.masks, p.screenMask, sizeof p.screenMask);
-  std::memcpy(look.masks + 16, p.cursorMask, sizeof p.cursorMask);
-  if (look.level != 0) {  // a hidden pointer looks the same wherever it is
-    look = PointerLook{};
-    look.level = -1;
-  }
-  return look;
-}
-
 class WebBackend final : public Backend {
  public:
   bool Open() override {
