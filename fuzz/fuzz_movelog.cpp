@@ -65,8 +65,11 @@ void Replay(Byte op) {
   const Position before = Take();
   const bool ended = platform::RunHeadless(s, [] { PrehrajHru(); });
   Check(Take() == before);
-  // The working board is given back when the replay ends (not when the script stops it).
+  // The working board is given back when the replay ends. A replay that the script stops
+  // keeps it, which the game itself never leaves behind (its replay always runs to an end):
+  // it is dropped, so that the next operation starts from a state the game can be in.
   if (ended) Check(MS().PoleII.empty());
+  MS().PoleII.clear();
 }
 
 void Run(fuzz::Reader& in) {
