@@ -145,9 +145,9 @@ int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const WorkingBoard p = Start();
   std::vector<double> headless, window, headlessCpu, windowCpu, headlessPolls, windowPolls;
-  std::uint64_t frames = 0;
+  std::uint64_t frames = 0, workNs = 0;
   double windowSeconds = 0;
-  for (int round = 0; round < rounds; ++round) {
+  auto runHeadless = [&] {
     ResetGlobals();
     ResetMenuState();
     platform::StartHeadless(platform::Script{});
@@ -158,16 +158,15 @@ int main(int argc, char** argv) {
     const Times h = SolveWithPanel(p);
     headless.push_back(h.wall);
     headlessCpu.push_back(h.cpu);
-
+  };
+  auto runWindow = [&] {
     ResetGlobals();
     ResetMenuState();
     // The captured pointer, which the stream of relative motion moves.
     platform::StartMachine(platform::MakeSdlBackend({.capture = true}));
+    Integer gd = 0, gm = 0;
     InitGraph(gd, gm, ".\\");
-    if (GraphResult() != grOk) {
-      std::fprintf(stderr, "bench_window: no display\n");
-      return 77;
-    }
+    if (GraphResult() != grOk) return false;
     PrepareScreen();
     CaptureClick();
     Integer b, x, y;
@@ -176,13 +175,25 @@ int main(int argc, char** argv) {
       Hand hand;
       windowPolls.push_back(PollsPerSecond(2.0));
       const std::uint64_t f0 = platform::WindowFramesPresented();
+      const std::uint64_t n0 = platform::WindowFastPollWorkNs();
       const Times w = SolveWithPanel(p);
       window.push_back(w.wall);
       windowCpu.push_back(w.cpu);
       frames += platform::WindowFramesPresented() - f0;
+      workNs += platform::WindowFastPollWorkNs() - n0;
       windowSeconds += window.back();
     }
     platform::CurrentBackend().Close();
+    return true;
+  };
+  for (int round = 0; round < rounds; ++round) {
+    // The order alternates, so that a drift of the machine's load favours neither.
+    if (round % 2 == 0) runHeadless();
+    if (!runWindow()) {
+      std::fprintf(stderr, "bench_window: no display\n");
+      return 77;
+    }
+    if (round % 2 == 1) runHeadless();
     std::printf("round %d: headless %.3f s (processor %.3f s), window %.3f s (%.3f s)\n", round + 1,
                 headless.back(), headlessCpu.back(), window.back(), windowCpu.back());
     std::fflush(stdout);
@@ -198,6 +209,12 @@ int main(int argc, char** argv) {
   };
   std::printf("std37 hole 4,2, one thread, %d rounds; %.1f frames a second presented:\n", rounds,
               static_cast<double>(frames) / windowSeconds);
+  // The window's own work on the searching thread (events taken, frames handed over), timed
+  // by that thread's processor clock: what the window takes from the search itself, whatever
+  // else the machine does meanwhile.
+  std::printf("  %-34s %.1f ms a second of search (%.2f %%)\n", "window's work on the thread",
+              1e-6 * static_cast<double>(workNs) / windowSeconds,
+              1e-7 * static_cast<double>(workNs) / windowSeconds);
   line("elapsed, median", median(headless), median(window));
   line("elapsed, best", best(headless), best(window));
   line("search thread's processor, median", median(headlessCpu), median(windowCpu));

@@ -25,6 +25,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -62,6 +63,14 @@ constexpr auto kCopyCatchUp = std::chrono::milliseconds(25);
 using Clock = std::chrono::steady_clock;
 
 std::atomic<std::uint64_t> g_framesPresented{0};
+std::atomic<std::uint64_t> g_fastPollWorkNs{0};
+
+// The processor time of the calling thread, in nanoseconds.
+std::uint64_t ThreadNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
 
 const char* const kTitleSeamless = "ZERVINY";
 const char* const kTitleFree = "ZERVINY - klepnutim zachytis mys";
@@ -183,9 +192,11 @@ class SdlBackend final : public Backend {
     const Uint64 now = SDL_GetTicks64();
     if (now - lastPump_ < kFastPumpMs) return;
     lastPump_ = now;
+    const std::uint64_t t0 = ThreadNs();
     TakeEvents();
     if (!presenter_.joinable()) StartPresenter();
     if (now - lastPresent_ >= kFrameMs && Changed() && Submit()) lastPresent_ = now;
+    g_fastPollWorkNs += ThreadNs() - t0;
   }
 
   void PacedPoll() {
@@ -672,6 +683,10 @@ std::string WindowOpenError() {
 
 std::uint64_t WindowFramesPresented() {
   return g_framesPresented;
+}
+
+std::uint64_t WindowFastPollWorkNs() {
+  return g_fastPollWorkNs;
 }
 
 }  // namespace platform

@@ -33,5 +33,8 @@ std::unique_ptr<Backend> MakeSdlBackend(WindowOptions options = {});
 std::string WindowOpenError();
 // Pictures the windows presented so far (a measure for the benchmarks).
 std::uint64_t WindowFramesPresented();
+// The processor time that the window's own work (events, frames handed to the presenting
+// thread) took from the polling thread under FastPolling so far, in nanoseconds.
+std::uint64_t WindowFastPollWorkNs();
 
 }  // namespace platform
