@@ -30,13 +30,6 @@ std::string NoDisplayMessage() {
   return line;
 }
 
-// A game the save dialog would save: one with records in the log, on the board they were
-// played on.
-bool GameHasMoves() {
-  const Globals& g = G();
-  return g.Zaznam.IsOpen() && g.Pole != nullptr && g.PoziceZaznam > 0 && !g.ZmenaPole;
-}
-
 // The window was closed (or the process told to stop): a game that has moves is saved as
 // POSLEDNI.hra, like every save (a failed save leaves the earlier file as it was), and then
 // the program ends as a confirmed quit does, with the move log closed and deleted and the
@@ -93,6 +86,11 @@ constexpr int kHeapOverflow = 203;
 
 void SetDisplayFailureReason(std::string (*reason)()) {
   g_displayFailureReason = reason;
+}
+
+bool GameHasMoves() {
+  const Globals& g = G();
+  return g.Zaznam.IsOpen() && g.Pole != nullptr && g.PoziceZaznam > 0 && !g.ZmenaPole;
 }
 
 int RunProgram() {

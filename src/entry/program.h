@@ -7,6 +7,10 @@
 // stop): saved as an ordinary game file, which the load dialog lists.
 constexpr const char* kLastGameName = "POSLEDNI";
 
+// A game that a quit saves as kLastGameName: one with records in the log, on the board they
+// were played on (the save dialog's own condition).
+bool GameHasMoves();
+
 // The program on the folder that the machine has open (the current directory).
 int RunProgram();
 // Where the message for a display that cannot be opened takes its reason from (the window

@@ -32,13 +32,6 @@ struct LastGame {
 };
 LastGame g_written;
 
-// A game a quit would save (entry/program.cpp): records in the log, on the board they were
-// played on.
-bool GameHasMoves() {
-  const Globals& g = G();
-  return g.Zaznam.IsOpen() && g.Pole != nullptr && g.PoziceZaznam > 0 && !g.ZmenaPole;
-}
-
 // At a poll of a waiting screen: the game as a quit would save it, written when it differs
 // from the file written last. The move log's position is the screen's (the replay reads on
 // from it), and stays; the game's file handle is left alone while a file is open on it.
