@@ -14,6 +14,8 @@ namespace solver {
 class BitBoard {
  public:
   static bool Fits(const WorkingBoard& p) { return (p.PoleSirka + 2) * p.PoleVyska <= 64; }
+  // The most legal moves a position of such a board has: four into each of its holes.
+  static constexpr int kMaxMoves = 4 * 64;
 
   explicit BitBoard(const WorkingBoard& p) : S(p.PoleSirka + 2) {
     for (int y = 1; y <= p.PoleVyska; ++y)
@@ -35,51 +37,88 @@ class BitBoard {
   // holds the position's symmetries (as ZjistiSymetrie finds them).
   void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
                   const TSym* sym = nullptr) const {
+    char tags[kMaxMoves + 1];
+    ZjistiTahy(
+        p, Tahs, PocTah,
+        [&](TSym& s) {
+          if (sym != nullptr)
+            s = *sym;
+          else
+            p.ZjistiSymetrie(s);
+        },
+        tags, [](const TahRec&) { return char{0}; });
+  }
+
+  // The same list, each move with a tag beside it: tagOf(move) (the search's table key of the
+  // position the move leads to, whose table line it asks for) is made as soon as the legal
+  // moves are known, before the pruning and the ordering, so that the line is on its way
+  // while they run. tags[i] belongs to Tahs[i]. symOf fills in the position's symmetries; it
+  // is only asked where there are two moves or more to prune.
+  template <typename SymOf, typename Tag, typename TagOf>
+  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, SymOf&& symOf, Tag* tags,
+                  TagOf&& tagOf) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
                                 Into(peg, empty, 4)};
-    PocTah = 0;
-    for (std::uint64_t all = z[0] | z[1] | z[2] | z[3]; all != 0; all &= all - 1) {
-      const int b = std::countr_zero(all);
+    // 2. and 3. The dead positions.
+    const std::uint64_t all = z[0] | z[1] | z[2] | z[3];
+    if (all == 0 || (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) ||
+        (p.PocetZervin % 3 == 0 && SolidBlock())) {
+      PocTah = 0;
+      return;
+    }
+    int n = 0;
+    for (std::uint64_t left = all; left != 0; left &= left - 1) {
+      const int b = std::countr_zero(left);
       const int x = b % S, y = b / S + 1;
       static constexpr int dx[4] = {-2, 0, 2, 0}, dy[4] = {0, -2, 0, 2};
       for (int v = 0; v < 4; ++v)
-        if (z[v] >> b & 1)
-          Tahs[++PocTah] = TahRec{static_cast<Byte>(x + dx[v]), static_cast<Byte>(y + dy[v]),
-                                  static_cast<Byte>(x), static_cast<Byte>(y)};
-    }
-    // 2. and 3. The dead positions.
-    if (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) {
-      PocTah = 0;
-      return;
-    }
-    if (p.PocetZervin % 3 == 0 && SolidBlock()) {
-      PocTah = 0;
-      return;
+        if (z[v] >> b & 1) {
+          const TahRec t{static_cast<Byte>(x + dx[v]), static_cast<Byte>(y + dy[v]),
+                         static_cast<Byte>(x), static_cast<Byte>(y)};
+          Tahs[++n] = t;
+          tags[n] = tagOf(t);
+        }
     }
     // 4. and 5. The legal moves counted, and the mirror images pruned.
-    const int v = PocTah;
-    if (PocTah >= 2) {
-      if (sym != nullptr)
-        p.RemoveImages(*sym, Tahs, PocTah);
-      else
-        p.RemoveSymmetric(Tahs, PocTah);
+    const int v = n;
+    if (n >= 2) {
+      TSym sym;
+      symOf(sym);
+      RemoveImages(p, sym, Tahs, tags, n);
     }
     // 6. The mobility filter.
     Shortint increments[kMaxMoves + 1];
-    int n = 0;
-    for (int i = 1; i <= PocTah; ++i) {
+    int kept = 0;
+    for (int i = 1; i <= n; ++i) {
       const TahRec t = Tahs[i];
       const std::uint64_t m =
           Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
       const int inc = Count(peg ^ m, empty ^ m) - v;
       if (p.PocetZervin > 2 && v + inc <= 0) continue;
-      Tahs[++n] = t;
-      increments[n] = static_cast<Shortint>(inc);
+      ++kept;
+      Tahs[kept] = t;
+      tags[kept] = tags[i];
+      increments[kept] = static_cast<Shortint>(inc);
     }
-    PocTah = static_cast<Word>(n);
-    // 7. Largest increment first, ties in list order.
-    SortByIncrement(Tahs, increments, n);
+    PocTah = static_cast<Word>(kept);
+    // 7. Largest increment first, ties in list order: the stable insertion sort of
+    // SortByIncrement, the tags moving with their moves.
+    for (int i = 2; i <= kept; ++i) {
+      const TahRec t = Tahs[i];
+      const Tag tag = tags[i];
+      const Shortint inc = increments[i];
+      int j = i - 1;
+      while (j >= 1 && increments[j] < inc) {
+        Tahs[j + 1] = Tahs[j];
+        tags[j + 1] = tags[j];
+        increments[j + 1] = increments[j];
+        --j;
+      }
+      Tahs[j + 1] = t;
+      tags[j + 1] = tag;
+      increments[j + 1] = inc;
+    }
   }
 
   // The pegs form one solid rectangle three wide or three tall: what the working board's
@@ -123,6 +162,30 @@ class BitBoard {
         a |= Shift(pg, dy * S + dx);
       }
     return a;
+  }
+
+  // WorkingBoard::RemoveImages, the tags removed with their moves.
+  template <typename Tag>
+  static void RemoveImages(const WorkingBoard& p, const TSym& Symetrie, TTahy& Tahs, Tag* tags,
+                           int& PocTah) {
+    for (int k = 1; k <= 5; ++k) {
+      if (!Symetrie[k]) continue;
+      const int m = PocTah;
+      for (int i = 1; i <= m; ++i)
+        for (int j = i + 1; j <= PocTah; ++j) {
+          Integer ox, oy, kx, ky;
+          p.MoveImage(k, Tahs[j], ox, oy, kx, ky);
+          const TahRec& a = Tahs[i];
+          if (a.ox == ox && a.oy == oy && a.kx == kx && a.ky == ky) {
+            for (int r = j; r < PocTah; ++r) {
+              Tahs[r] = Tahs[r + 1];
+              tags[r] = tags[r + 1];
+            }
+            --PocTah;
+            break;
+          }
+        }
+    }
   }
 
   int S;  // bits per row: the width and two columns of padding

@@ -86,13 +86,29 @@ template <int W>
 bool Search<W>::Enter(std::size_t d) {
   Level<W>& L = LevelAt(d);
   if (++nodes_ == startAfter_ && helpers_ != nullptr) StartHelpers(d);
-  // 1. The move list.
+  // 1. The move list, and the table keys of the positions its moves lead to, whose table
+  // lines are asked for at once: the lookups then find them in the cache, and a position
+  // that failed before is skipped without making its move. The bit boards make each key as
+  // soon as the legal moves are known, so that the lines come while the list is pruned and
+  // ordered.
   if (bitboard_) {
-    TSym sym;
-    keys_->Symetrie(sym);
-    bitboard_->ZjistiTahy(s_, L.SeznamTahu, L.PocetTahu, &sym);
+    if (L.keys.size() <= BitBoard::kMaxMoves) L.keys.resize(BitBoard::kMaxMoves + 1);
+    bitboard_->ZjistiTahy(
+        s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
+        [this](const TahRec& t) {
+          const Key<W> k = keys_->CanonicalAfter(t);
+          table_->Prefetch(k);
+          return k;
+        });
   } else {
     s_.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
+    if (table_) {
+      if (L.keys.size() <= L.PocetTahu) L.keys.resize(L.PocetTahu + 1u);
+      for (Word m = 1; m <= L.PocetTahu; ++m) {
+        L.keys[m] = keys_->CanonicalAfter(L.SeznamTahu[m]);
+        table_->Prefetch(L.keys[m]);
+      }
+    }
   }
   // 2. Nothing found yet. 3. An empty list succeeds with one peg left; a dead end goes into
   // the table.
@@ -104,16 +120,6 @@ bool Search<W>::Enter(std::size_t d) {
   }
   L.i = 0;
   L.entered = nodes_;
-  if (table_) {
-    // The keys of all the positions the list leads to, and their table slots asked for at
-    // once: the lookups then find them in the cache, and a position that failed before is
-    // skipped without making its move.
-    L.keys.resize(L.PocetTahu + 1u);
-    for (Word m = 1; m <= L.PocetTahu; ++m) {
-      L.keys[m] = keys_->CanonicalAfter(L.SeznamTahu[m]);
-      table_->Prefetch(L.keys[m]);
-    }
-  }
   if (plan_ != nullptr) {
     plan_->started[d].store(0, std::memory_order_relaxed);
     plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,

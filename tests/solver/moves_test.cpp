@@ -4,6 +4,7 @@
 #include "boards.h"
 #include "platform/halt.h"
 #include "solver/bitboard.h"
+#include "solver/keys.h"
 
 using namespace solver_test;
 using solver::WorkingBoard;
@@ -130,7 +131,9 @@ TEST(SolverMoves, ListHoldsEveryLegalMove) {
   }
 }
 
-// The bit-board lists of the faster search are the working board's lists, move for move.
+// The bit-board lists of the faster search are the working board's lists, move for move;
+// also as the search builds them, with the symmetries from the keys and each move's key made
+// before the pruning and the ordering, which must stay beside its own move through them.
 TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
   std::mt19937 rng(99);
   int moves = 0;
@@ -148,6 +151,22 @@ TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
     const std::vector<TahRec> bits(t.t.begin() + 1, t.t.begin() + 1 + n);
     ASSERT_EQ(bits, Seznam(p)) << round;
     moves += n;
+
+    const solver::Keys<1> keys(p);
+    solver::TTahy tagged;
+    Word m = 0;
+    std::vector<solver::Key<1>> tags(solver::BitBoard::kMaxMoves + 1);
+    int made = 0;
+    solver::BitBoard(p).ZjistiTahy(
+        p, tagged, m, [&](solver::TSym& sym) { keys.Symetrie(sym); }, tags.data(),
+        [&](const TahRec& t) {
+          ++made;
+          return keys.CanonicalAfter(t);
+        });
+    ASSERT_EQ(std::vector<TahRec>(tagged.t.begin() + 1, tagged.t.begin() + 1 + m), bits) << round;
+    ASSERT_GE(made, m);
+    for (int i = 1; i <= m; ++i)
+      ASSERT_EQ(tags[static_cast<std::size_t>(i)], keys.CanonicalAfter(tagged[i])) << round;
   }
   EXPECT_GT(moves, 10000);
 }
