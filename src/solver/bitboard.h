@@ -22,6 +22,9 @@ class BitBoard {
       for (int x = 1; x <= p.PoleSirka; ++x) {
         if (p.At(x, y) == 1) peg |= Bit(x, y);
         if (p.At(x, y) == 2) empty |= Bit(x, y);
+        const int b = (y - 1) * S + x;
+        cx_[b] = static_cast<Byte>(x);
+        cy_[b] = static_cast<Byte>(y);
       }
   }
 
@@ -58,8 +61,8 @@ class BitBoard {
   void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, SymOf&& symOf, Tag* tags,
                   TagOf&& tagOf) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
-    const std::uint64_t z[4] = {Into(peg, empty, 1), Into(peg, empty, 2), Into(peg, empty, 3),
-                                Into(peg, empty, 4)};
+    const std::uint64_t z[4] = {Into1(peg, empty), Into2(peg, empty), Into3(peg, empty),
+                                Into4(peg, empty)};
     // 2. and 3. The dead positions.
     const std::uint64_t all = z[0] | z[1] | z[2] | z[3];
     if (all == 0 || (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) ||
@@ -67,39 +70,41 @@ class BitBoard {
       PocTah = 0;
       return;
     }
+    // 4. The number of legal moves. Each move's increment (for 6. and 7.) comes with it, from
+    // the bits of its three cells.
+    const int v =
+        std::popcount(z[0]) + std::popcount(z[1]) + std::popcount(z[2]) + std::popcount(z[3]);
+    const int step[4] = {1, S, -1, -S};  // from the source towards the target
+    Shortint increments[kMaxMoves + 1];
     int n = 0;
     for (std::uint64_t left = all; left != 0; left &= left - 1) {
       const int b = std::countr_zero(left);
-      const int x = b % S, y = b / S + 1;
-      static constexpr int dx[4] = {-2, 0, 2, 0}, dy[4] = {0, -2, 0, 2};
-      for (int v = 0; v < 4; ++v)
-        if (z[v] >> b & 1) {
-          const TahRec t{static_cast<Byte>(x + dx[v]), static_cast<Byte>(y + dy[v]),
-                         static_cast<Byte>(x), static_cast<Byte>(y)};
-          Tahs[++n] = t;
-          tags[n] = tagOf(t);
-        }
+      const Byte x = cx_[b], y = cy_[b];
+      for (int side = 0; side < 4; ++side) {
+        if ((z[side] >> b & 1) == 0) continue;
+        const int mid = b - step[side];
+        const std::uint64_t m = std::uint64_t{1} << b | std::uint64_t{1} << mid |
+                                std::uint64_t{1} << (mid - step[side]);
+        const TahRec t{cx_[mid - step[side]], cy_[mid - step[side]], x, y};
+        Tahs[++n] = t;
+        tags[n] = tagOf(t);
+        increments[n] = static_cast<Shortint>(Count(peg ^ m, empty ^ m) - v);
+      }
     }
-    // 4. and 5. The legal moves counted, and the mirror images pruned.
-    const int v = n;
+    // 5. The mirror images pruned.
     if (n >= 2) {
       TSym sym;
       symOf(sym);
-      RemoveImages(p, sym, Tahs, tags, n);
+      RemoveImages(p, sym, Tahs, tags, increments, n);
     }
     // 6. The mobility filter.
-    Shortint increments[kMaxMoves + 1];
     int kept = 0;
     for (int i = 1; i <= n; ++i) {
-      const TahRec t = Tahs[i];
-      const std::uint64_t m =
-          Bit(t.ox, t.oy) | Bit((t.ox + t.kx) / 2, (t.oy + t.ky) / 2) | Bit(t.kx, t.ky);
-      const int inc = Count(peg ^ m, empty ^ m) - v;
-      if (p.PocetZervin > 2 && v + inc <= 0) continue;
+      if (p.PocetZervin > 2 && v + increments[i] <= 0) continue;
       ++kept;
-      Tahs[kept] = t;
+      Tahs[kept] = Tahs[i];
       tags[kept] = tags[i];
-      increments[kept] = static_cast<Shortint>(inc);
+      increments[kept] = increments[i];
     }
     PocTah = static_cast<Word>(kept);
     // 7. Largest increment first, ties in list order: the stable insertion sort of
@@ -140,34 +145,36 @@ class BitBoard {
 
   // The number of legal moves of the position.
   int Count(std::uint64_t pg, std::uint64_t em) const {
-    return std::popcount(Into(pg, em, 1)) + std::popcount(Into(pg, em, 2)) +
-           std::popcount(Into(pg, em, 3)) + std::popcount(Into(pg, em, 4));
+    return std::popcount(Into1(pg, em)) + std::popcount(Into2(pg, em)) +
+           std::popcount(Into3(pg, em)) + std::popcount(Into4(pg, em));
   }
 
  private:
   std::uint64_t Bit(int x, int y) const { return std::uint64_t{1} << ((y - 1) * S + x); }
-  static std::uint64_t Shift(std::uint64_t b, int by) { return by >= 0 ? b << by : b >> -by; }
-  // Empty holes that a peg reaches by a jump from side Smer. The padding columns hold no
-  // hole, so a shift along a row never finds a jump that wraps into the next row.
-  std::uint64_t Into(std::uint64_t pg, std::uint64_t em, int Smer) const {
-    const int step = Smer == 1 ? 1 : Smer == 2 ? S : Smer == 3 ? -1 : -S;
-    return em & Shift(pg, step) & Shift(pg, 2 * step);
+  // Empty holes that a peg reaches by a jump from side 1 (left), 2 (above), 3 (right) or 4
+  // (below). The padding columns hold no hole, so a shift along a row never finds a jump
+  // that wraps into the next row.
+  std::uint64_t Into1(std::uint64_t pg, std::uint64_t em) const { return em & pg << 1 & pg << 2; }
+  std::uint64_t Into2(std::uint64_t pg, std::uint64_t em) const {
+    return em & pg << S & pg << 2 * S;
   }
-  // Cells with a peg among the 20 around them (the 5 x 5 square without centre and corners).
+  std::uint64_t Into3(std::uint64_t pg, std::uint64_t em) const { return em & pg >> 1 & pg >> 2; }
+  std::uint64_t Into4(std::uint64_t pg, std::uint64_t em) const {
+    return em & pg >> S & pg >> 2 * S;
+  }
+  // Cells with a peg among the 20 around them (the 5 x 5 square without centre and corners):
+  // two to either side in the row, two to either side in the rows above and below, one to
+  // either side two rows away. Two columns of padding keep the shifts within their rows.
   std::uint64_t Around(std::uint64_t pg) const {
-    std::uint64_t a = 0;
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx) {
-        if ((dx == 0 && dy == 0) || ((dx == 2 || dx == -2) && (dy == 2 || dy == -2))) continue;
-        a |= Shift(pg, dy * S + dx);
-      }
-    return a;
+    const std::uint64_t near = pg << 1 | pg >> 1, beside = near | pg << 2 | pg >> 2;
+    const std::uint64_t three = pg | near, five = pg | beside;
+    return beside | five << S | five >> S | three << 2 * S | three >> 2 * S;
   }
 
-  // WorkingBoard::RemoveImages, the tags removed with their moves.
+  // WorkingBoard::RemoveImages, the tags and increments removed with their moves.
   template <typename Tag>
   static void RemoveImages(const WorkingBoard& p, const TSym& Symetrie, TTahy& Tahs, Tag* tags,
-                           int& PocTah) {
+                           Shortint* increments, int& PocTah) {
     for (int k = 1; k <= 5; ++k) {
       if (!Symetrie[k]) continue;
       const int m = PocTah;
@@ -180,6 +187,7 @@ class BitBoard {
             for (int r = j; r < PocTah; ++r) {
               Tahs[r] = Tahs[r + 1];
               tags[r] = tags[r + 1];
+              increments[r] = increments[r + 1];
             }
             --PocTah;
             break;
@@ -190,6 +198,7 @@ class BitBoard {
 
   int S;  // bits per row: the width and two columns of padding
   std::uint64_t peg = 0, empty = 0;
+  Byte cx_[64] = {}, cy_[64] = {};  // each hole's cell, by its bit
 };
 
 }  // namespace solver

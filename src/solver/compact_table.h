@@ -13,10 +13,15 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "solver/word_memory.h"
 
 namespace solver {
+
+// Sixteen bytes of slots, for the compiler's vector operations.
+using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
+using Lanes64 = std::uint64_t __attribute__((vector_size(16)));
 
 template <typename Slot>
 class CompactTable {
@@ -89,27 +94,23 @@ class CompactTable {
     std::atomic_ref<Slot>(b[victim]).store(entry, std::memory_order_relaxed);
     return false;
   }
-  // Some slot of the bucket holds r: the slots of a word compared at once.
+  // Some slot of the bucket holds r: the line read a word at a time (another thread may
+  // rewrite a slot, whole), its slots then compared sixteen bytes at a time, in vector
+  // registers where the machine has them.
   static bool Holds(const Slot* b, Slot r) {
-    constexpr int kPerWord = 8 / sizeof(Slot);
-    constexpr std::uint64_t kLow = kPerWord == 1   ? 1
-                                   : kPerWord == 2 ? 0x0000000100000001ull
-                                                   : 0x0001000100010001ull;
-    constexpr std::uint64_t kHigh = kLow << (kSlotBits - 1);
-    const std::uint64_t spread = r * kLow, values = kValue * kLow;
+    using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
-    std::uint64_t any = 0;
-    for (int w = 0; w < kSlots / kPerWord; ++w) {
-      const std::uint64_t x = (std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
-                                   .load(std::memory_order_relaxed) &
-                               values) ^
-                              spread;
-      if constexpr (kPerWord == 1)
-        any |= x == 0;
-      else
-        any |= (x - kLow) & ~x & kHigh;  // a slot of x is zero
+    auto word = [words](int w) {
+      return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+          .load(std::memory_order_relaxed);
+    };
+    decltype(Lanes{} == Lanes{}) any = {};
+    for (int q = 0; q < 4; ++q) {
+      const Lanes x = reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
+      any |= (x & kValue) == r;
     }
-    return any != 0;
+    const Lanes64 folded = reinterpret_cast<Lanes64>(any);
+    return (folded[0] | folded[1]) != 0;
   }
   // Odd multipliers and a xor-shift by half the width: each step has an inverse.
   std::uint64_t Mix(std::uint64_t x) const {

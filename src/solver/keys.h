@@ -16,6 +16,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "solver/search.h"
 
@@ -68,6 +69,24 @@ class Keys {
         }
       ++n_;
     }
+    // Each jump's three cells in each image at once, by its target hole and the side it
+    // comes from (the jumps that stay on the board's holes).
+    moves_.resize(static_cast<std::size_t>(holes) * 4 * static_cast<std::size_t>(n_));
+    for (int y = 1; y <= H; ++y)
+      for (int x = 1; x <= W_; ++x) {
+        if (index_[y][x] < 0) continue;
+        static constexpr int dx[4] = {-1, 0, 1, 0}, dy[4] = {0, -1, 0, 1};
+        for (int v = 0; v < 4; ++v) {
+          const int mx = x + dx[v], my = y + dy[v], ox = x + 2 * dx[v], oy = y + 2 * dy[v];
+          if (ox < 1 || ox > W_ || oy < 1 || oy > H || index_[my][mx] < 0 || index_[oy][ox] < 0)
+            continue;
+          Key<W>* m = &moves_[static_cast<std::size_t>((index_[y][x] * 4 + v) * n_)];
+          for (int g = 0; g < n_; ++g)
+            for (int w = 0; w < W; ++w)
+              m[g][w] =
+                  mask_[Cell(x, y)][g][w] ^ mask_[Cell(mx, my)][g][w] ^ mask_[Cell(ox, oy)][g][w];
+        }
+      }
     for (int y = 1; y <= H; ++y)
       for (int x = 1; x <= W_; ++x)
         if (p.Po2[y][x] == 1) Flip(x, y);
@@ -82,18 +101,20 @@ class Keys {
 
   // A move changes its three cells in every image.
   void Toggle(const TahRec& t) {
-    const MoveBits m = BitsOf(t);
-    for (int g = 0; g < n_; ++g) m.Change(g, images_[g]);
+    const Key<W>* m = MoveBits(t);
+    for (int g = 0; g < n_; ++g)
+      for (int w = 0; w < W; ++w) images_[g][w] ^= m[g][w];
   }
 
   // The key that Canonical would give after move t, without making the move.
   Key<W> CanonicalAfter(const TahRec& t) const {
-    const MoveBits m = BitsOf(t);
-    Key<W> best{};
-    for (int g = 0; g < n_; ++g) {
-      Key<W> img = images_[g];
-      m.Change(g, img);
-      if (g == 0 || Less<W>(img, best)) best = img;
+    const Key<W>* m = MoveBits(t);
+    Key<W> best;
+    for (int w = 0; w < W; ++w) best[w] = images_[0][w] ^ m[0][w];
+    for (int g = 1; g < n_; ++g) {
+      Key<W> img;
+      for (int w = 0; w < W; ++w) img[w] = images_[g][w] ^ m[g][w];
+      if (Less<W>(img, best)) best = img;
     }
     return best;
   }
@@ -108,15 +129,9 @@ class Keys {
 
  private:
   // The bits of a move's three cells in each image.
-  struct MoveBits {
-    const Key<W>*a, *b, *c;
-    void Change(int g, Key<W>& img) const {
-      for (int w = 0; w < W; ++w) img[w] ^= a[g][w] ^ b[g][w] ^ c[g][w];
-    }
-  };
-  MoveBits BitsOf(const TahRec& t) const {
-    return {mask_[Cell(t.ox, t.oy)], mask_[Cell((t.ox + t.kx) / 2, (t.oy + t.ky) / 2)],
-            mask_[Cell(t.kx, t.ky)]};
+  const Key<W>* MoveBits(const TahRec& t) const {
+    const int v = t.ox < t.kx ? 0 : t.oy < t.ky ? 1 : t.ox > t.kx ? 2 : 3;
+    return &moves_[static_cast<std::size_t>((Cell(t.kx, t.ky) * 4 + v) * n_)];
   }
   int Cell(int x, int y) const { return index_[y][x]; }
   void Flip(int x, int y) {
@@ -129,6 +144,7 @@ class Keys {
   int n_ = 0;                                       // maps kept
   std::array<Key<W>, 8> images_{};
   Key<W> mask_[kMaxSide * kMaxSide][8] = {};  // each hole's bit in each image
+  std::vector<Key<W>> moves_;                 // each jump's bits in each image
 };
 
 }  // namespace solver
