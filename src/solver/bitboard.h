@@ -49,10 +49,11 @@ class BitBoard {
           else
             p.ZjistiSymetrie(s);
         },
-        tags, [](const TahRec&) { return char{0}; });
+        tags, [](const TahRec&, int) { return char{0}; });
   }
 
-  // The same list, each move with a tag beside it: tagOf(move) (the search's table key of the
+  // The same list, each move with a tag beside it: tagOf(move, side) (side 0 to 3 for the
+  // sides 1 to 4 it comes from; the search's table key of the
   // position the move leads to, whose table line it asks for) is made as soon as the legal
   // moves are known, before the pruning and the ordering, so that the line is on its way
   // while they run. tags[i] belongs to Tahs[i]. symOf fills in the position's symmetries; it
@@ -87,7 +88,7 @@ class BitBoard {
                                 std::uint64_t{1} << (mid - step[side]);
         const TahRec t{cx_[mid - step[side]], cy_[mid - step[side]], x, y};
         Tahs[++n] = t;
-        tags[n] = tagOf(t);
+        tags[n] = tagOf(t, side);
         increments[n] = static_cast<Shortint>(Count(peg ^ m, empty ^ m) - v);
       }
     }

@@ -59,7 +59,7 @@ class Search {
   void StartHelpers(std::size_t d);
   void Publish(std::size_t d);
   void Advance(const TahRec& t);
-  void Fail(std::uint64_t work);
+  void Fail(std::size_t d, std::uint64_t work);
   void TakeBack(const TahRec& t);
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
@@ -95,8 +95,8 @@ bool Search<W>::Enter(std::size_t d) {
     if (L.keys.size() <= BitBoard::kMaxMoves) L.keys.resize(BitBoard::kMaxMoves + 1);
     bitboard_->ZjistiTahy(
         s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
-        [this](const TahRec& t) {
-          const Key<W> k = keys_->CanonicalAfter(t);
+        [this](const TahRec& t, int side) {
+          const Key<W> k = keys_->CanonicalAfter(t, side);
           table_->Prefetch(k);
           return k;
         });
@@ -115,7 +115,7 @@ bool Search<W>::Enter(std::size_t d) {
   nalezl_ = false;
   if (L.PocetTahu == 0) {
     nalezl_ = s_.PocetZervin == 1;
-    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail(1);
+    if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail(d, 1);
     return false;
   }
   L.i = 0;
@@ -155,18 +155,20 @@ void Search<W>::Publish(std::size_t d) {
   }
 }
 
-// The position failed after `work` nodes: into the table, which grows while the helpers
-// wait.
+// The position of the level at depth d failed after `work` nodes: into the table, which grows
+// while the helpers wait. Its key is the one the level above made for its move.
 template <int W>
-void Search<W>::Fail(std::uint64_t work) {
-  table_->Insert(keys_->Canonical(), work);
+void Search<W>::Fail(std::size_t d, std::uint64_t work) {
+  const Level<W>* above = d > 0 ? levels_[d - 1].get() : nullptr;
+  table_->Insert(above ? above->keys[static_cast<std::size_t>(above->i)] : keys_->Canonical(),
+                 work);
   if (plan_ != nullptr && table_->WantsToGrow()) helpers_->GrowTable();
 }
 
 // Step 5's move on the board, in the line, and in the keys and bits that mirror the board.
 template <int W>
 void Search<W>::Advance(const TahRec& t) {
-  s_.MakeMove(t);
+  if (!bitboard_) s_.MakeMove(t);  // the bit boards' lists read no cell of the working board
   Tahy_.push_back(t);
   --s_.PocetZervin;
   if (keys_) keys_->Toggle(t);
@@ -178,7 +180,7 @@ template <int W>
 void Search<W>::TakeBack(const TahRec& t) {
   ++s_.PocetZervin;
   Tahy_.pop_back();
-  s_.UndoMove(t);
+  if (!bitboard_) s_.UndoMove(t);
   if (keys_) keys_->Toggle(t);
   if (bitboard_) bitboard_->Toggle(t);
 }
@@ -218,7 +220,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         }
       } else {
         // The level returns. A level that found nothing and was not cancelled has failed.
-        if (table_ && !nalezl_ && !quit) Fail(nodes_ - L.entered + 1);
+        if (table_ && !nalezl_ && !quit) Fail(d, nodes_ - L.entered + 1);
         if (d == 0) break;
         --d;
       }

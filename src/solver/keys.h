@@ -69,9 +69,13 @@ class Keys {
         }
       ++n_;
     }
+    // The places of the maps the shape lacks repeat the identity: the smallest image stays
+    // the same, and every loop over the images has a fixed length.
+    for (int g = n_; g < kImages; ++g)
+      for (int c = 0; c < holes; ++c) mask_[c][g] = mask_[c][0];
     // Each jump's three cells in each image at once, by its target hole and the side it
     // comes from (the jumps that stay on the board's holes).
-    moves_.resize(static_cast<std::size_t>(holes) * 4 * static_cast<std::size_t>(n_));
+    moves_.resize(static_cast<std::size_t>(holes) * 4 * kImages);
     for (int y = 1; y <= H; ++y)
       for (int x = 1; x <= W_; ++x) {
         if (index_[y][x] < 0) continue;
@@ -80,8 +84,8 @@ class Keys {
           const int mx = x + dx[v], my = y + dy[v], ox = x + 2 * dx[v], oy = y + 2 * dy[v];
           if (ox < 1 || ox > W_ || oy < 1 || oy > H || index_[my][mx] < 0 || index_[oy][ox] < 0)
             continue;
-          Key<W>* m = &moves_[static_cast<std::size_t>((index_[y][x] * 4 + v) * n_)];
-          for (int g = 0; g < n_; ++g)
+          Key<W>* m = &moves_[static_cast<std::size_t>(index_[y][x] * 4 + v) * kImages];
+          for (int g = 0; g < kImages; ++g)
             for (int w = 0; w < W; ++w)
               m[g][w] =
                   mask_[Cell(x, y)][g][w] ^ mask_[Cell(mx, my)][g][w] ^ mask_[Cell(ox, oy)][g][w];
@@ -101,17 +105,19 @@ class Keys {
 
   // A move changes its three cells in every image.
   void Toggle(const TahRec& t) {
-    const Key<W>* m = MoveBits(t);
-    for (int g = 0; g < n_; ++g)
+    const Key<W>* m = MoveBits(t, Side(t));
+    for (int g = 0; g < kImages; ++g)
       for (int w = 0; w < W; ++w) images_[g][w] ^= m[g][w];
   }
 
-  // The key that Canonical would give after move t, without making the move.
-  Key<W> CanonicalAfter(const TahRec& t) const {
-    const Key<W>* m = MoveBits(t);
+  // The key that Canonical would give after move t, without making the move; side is the
+  // side it comes from (Side), when known.
+  Key<W> CanonicalAfter(const TahRec& t) const { return CanonicalAfter(t, Side(t)); }
+  Key<W> CanonicalAfter(const TahRec& t, int side) const {
+    const Key<W>* m = MoveBits(t, side);
     Key<W> best;
     for (int w = 0; w < W; ++w) best[w] = images_[0][w] ^ m[0][w];
-    for (int g = 1; g < n_; ++g) {
+    for (int g = 1; g < kImages; ++g) {
       Key<W> img;
       for (int w = 0; w < W; ++w) img[w] = images_[g][w] ^ m[g][w];
       if (Less<W>(img, best)) best = img;
@@ -122,26 +128,31 @@ class Keys {
   // The smallest of the position's images: the same for all of them.
   Key<W> Canonical() const {
     Key<W> best = images_[0];
-    for (int g = 1; g < n_; ++g)
+    for (int g = 1; g < kImages; ++g)
       if (Less<W>(images_[g], best)) best = images_[g];
     return best;
   }
 
+  // The side a move comes from, 0 to 3 for the sides 1 to 4 of ZjistiSmerTahu.
+  static int Side(const TahRec& t) {
+    return t.ox < t.kx ? 0 : t.oy < t.ky ? 1 : t.ox > t.kx ? 2 : 3;
+  }
+
  private:
+  static constexpr int kImages = 8;
   // The bits of a move's three cells in each image.
-  const Key<W>* MoveBits(const TahRec& t) const {
-    const int v = t.ox < t.kx ? 0 : t.oy < t.ky ? 1 : t.ox > t.kx ? 2 : 3;
-    return &moves_[static_cast<std::size_t>((Cell(t.kx, t.ky) * 4 + v) * n_)];
+  const Key<W>* MoveBits(const TahRec& t, int side) const {
+    return &moves_[static_cast<std::size_t>(Cell(t.kx, t.ky) * 4 + side) * kImages];
   }
   int Cell(int x, int y) const { return index_[y][x]; }
   void Flip(int x, int y) {
-    for (int g = 0; g < n_; ++g)
+    for (int g = 0; g < kImages; ++g)
       for (int w = 0; w < W; ++w) images_[g][w] ^= mask_[Cell(x, y)][g][w];
   }
 
   int index_[kMaxSide + 1][kMaxSide + 1] = {};
   int slot_[8] = {-1, -1, -1, -1, -1, -1, -1, -1};  // each map's place among the images
-  int n_ = 0;                                       // maps kept
+  int n_ = 0;                                       // maps of the shape
   std::array<Key<W>, 8> images_{};
   Key<W> mask_[kMaxSide * kMaxSide][8] = {};  // each hole's bit in each image
   std::vector<Key<W>> moves_;                 // each jump's bits in each image

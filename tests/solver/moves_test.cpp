@@ -159,9 +159,10 @@ TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
     int made = 0;
     solver::BitBoard(p).ZjistiTahy(
         p, tagged, m, [&](solver::TSym& sym) { keys.Symetrie(sym); }, tags.data(),
-        [&](const TahRec& t) {
+        [&](const TahRec& t, int side) {
           ++made;
-          return keys.CanonicalAfter(t);
+          EXPECT_EQ(side, solver::Keys<1>::Side(t));
+          return keys.CanonicalAfter(t, side);
         });
     ASSERT_EQ(std::vector<TahRec>(tagged.t.begin() + 1, tagged.t.begin() + 1 + m), bits) << round;
     ASSERT_GE(made, m);
