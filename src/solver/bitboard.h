@@ -52,12 +52,12 @@ class BitBoard {
         tags, [](const TahRec&, int) { return char{0}; });
   }
 
-  // The same list, each move with a tag beside it: tagOf(move, side) (side 0 to 3 for the
-  // sides 1 to 4 it comes from; the search's table key of the
-  // position the move leads to, whose table line it asks for) is made as soon as the legal
-  // moves are known, before the pruning and the ordering, so that the line is on its way
+  // The same list, each move with a tag beside it: tagOf(move, side), side 0 to 3 for the
+  // sides 1 to 4 the move comes from (in the search, the table key of the position the move
+  // leads to, whose table line it asks for), is made as soon as the move is known to pass
+  // the mobility filter, before the pruning and the ordering, so that the line is on its way
   // while they run. tags[i] belongs to Tahs[i]. symOf fills in the position's symmetries; it
-  // is only asked where there are two moves or more to prune.
+  // is only asked where two moves or more are left to prune.
   template <typename SymOf, typename Tag, typename TagOf>
   void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, SymOf&& symOf, Tag* tags,
                   TagOf&& tagOf) const {
@@ -71,8 +71,11 @@ class BitBoard {
       PocTah = 0;
       return;
     }
-    // 4. The number of legal moves. Each move's increment (for 6. and 7.) comes with it, from
-    // the bits of its three cells.
+    // 4. The number of legal moves. 6. The mobility filter, as the moves are generated: each
+    // move's increment comes from the bits of its three cells, and only the moves it keeps
+    // get their tags. Done before 5. it keeps the same moves: a move and its mirror image in
+    // a symmetric position lead to mirror images, with as many moves each, so the filter
+    // keeps both or neither, and the pruning of the moves it keeps goes as among all.
     const int v =
         std::popcount(z[0]) + std::popcount(z[1]) + std::popcount(z[2]) + std::popcount(z[3]);
     const int step[4] = {1, S, -1, -S};  // from the source towards the target
@@ -86,10 +89,12 @@ class BitBoard {
         const int mid = b - step[side];
         const std::uint64_t m = std::uint64_t{1} << b | std::uint64_t{1} << mid |
                                 std::uint64_t{1} << (mid - step[side]);
+        const int inc = Count(peg ^ m, empty ^ m) - v;
+        if (p.PocetZervin > 2 && v + inc <= 0) continue;
         const TahRec t{cx_[mid - step[side]], cy_[mid - step[side]], x, y};
         Tahs[++n] = t;
         tags[n] = tagOf(t, side);
-        increments[n] = static_cast<Shortint>(Count(peg ^ m, empty ^ m) - v);
+        increments[n] = static_cast<Shortint>(inc);
       }
     }
     // 5. The mirror images pruned.
@@ -98,15 +103,7 @@ class BitBoard {
       symOf(sym);
       RemoveImages(p, sym, Tahs, tags, increments, n);
     }
-    // 6. The mobility filter.
-    int kept = 0;
-    for (int i = 1; i <= n; ++i) {
-      if (p.PocetZervin > 2 && v + increments[i] <= 0) continue;
-      ++kept;
-      Tahs[kept] = Tahs[i];
-      tags[kept] = tags[i];
-      increments[kept] = increments[i];
-    }
+    const int kept = n;
     PocTah = static_cast<Word>(kept);
     // 7. Largest increment first, ties in list order: the stable insertion sort of
     // SortByIncrement, the tags moving with their moves.
