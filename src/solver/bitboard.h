@@ -84,8 +84,10 @@ class BitBoard {
     for (std::uint64_t left = all; left != 0; left &= left - 1) {
       const int b = std::countr_zero(left);
       const Byte x = cx_[b], y = cy_[b];
-      for (int side = 0; side < 4; ++side) {
-        if ((z[side] >> b & 1) == 0) continue;
+      unsigned sides = static_cast<unsigned>((z[0] >> b & 1) | (z[1] >> b & 1) << 1 |
+                                             (z[2] >> b & 1) << 2 | (z[3] >> b & 1) << 3);
+      for (; sides != 0; sides &= sides - 1) {
+        const int side = std::countr_zero(sides);
         const int mid = b - step[side];
         const std::uint64_t m = std::uint64_t{1} << b | std::uint64_t{1} << mid |
                                 std::uint64_t{1} << (mid - step[side]);
