@@ -48,10 +48,12 @@ class CompactTable {
     return Holds(Bucket(m), Rest(m));
   }
   void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(Mix(key))); }
-  // True when the key took a slot that was free.
-  bool Insert(std::uint64_t key, std::uint64_t work) {
+  // True when the key took a slot that was free. Only a shared table needs the slot taken
+  // by an atomic exchange; the search's own table takes it by a plain store, which keeps
+  // the processor's other loads going.
+  bool Insert(std::uint64_t key, std::uint64_t work, bool shared = true) {
     const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
-    return Put(Mix(key), static_cast<Slot>(w));
+    return Put(Mix(key), static_cast<Slot>(w), shared);
   }
 
   // Every entry of `from` (a smaller table of the same keys) put into this one.
@@ -71,7 +73,7 @@ class CompactTable {
   int BucketBits() const { return bits_; }
 
  private:
-  bool Put(std::uint64_t m, Slot work) {
+  bool Put(std::uint64_t m, Slot work, bool shared = false) {
     Slot* b = Bucket(m);
     const Slot r = Rest(m);
     const Slot entry = static_cast<Slot>(r | work << kValueBits);
@@ -82,6 +84,10 @@ class CompactTable {
       Slot v = slot.load(std::memory_order_relaxed);
       if ((v & kValue) == r) return false;
       if (v == 0) {
+        if (!shared) {
+          slot.store(entry, std::memory_order_relaxed);
+          return true;
+        }
         if (slot.compare_exchange_strong(v, entry, std::memory_order_relaxed)) return true;
         if ((v & kValue) == r) return false;
       }

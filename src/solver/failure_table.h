@@ -51,7 +51,7 @@ class FailureTable<1> {
   // A failed position whose search took `work` nodes.
   void Insert(const Key<1>& key, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->Insert(key[0], work) : w_->Insert(key[0], work)) Count();
+    if (narrow_ ? n_->Insert(key[0], work, shared_) : w_->Insert(key[0], work, shared_)) Count();
   }
 
   // At its bound: new entries only take the place of others.
