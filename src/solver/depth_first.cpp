@@ -89,8 +89,8 @@ bool Search<W>::Enter(std::size_t d) {
   // 1. The move list, and the table keys of the positions its moves lead to, whose table
   // lines are asked for at once: the lookups then find them in the cache, and a position
   // that failed before is skipped without making its move. The bit boards make each key as
-  // soon as the legal moves are known, so that the lines come while the list is pruned and
-  // ordered.
+  // soon as its move has passed the mobility filter, so that the lines come while the list
+  // is pruned and ordered.
   if (bitboard_) {
     if (L.keys.size() <= BitBoard::kMaxMoves) L.keys.resize(BitBoard::kMaxMoves + 1);
     bitboard_->ZjistiTahy(
