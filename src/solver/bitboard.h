@@ -36,20 +36,12 @@ class BitBoard {
     empty ^= m;
   }
 
-  // The same list as p.ZjistiTahy, p being the working board this mirrors; sym, when given,
-  // holds the position's symmetries (as ZjistiSymetrie finds them).
-  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
-                  const TSym* sym = nullptr) const {
+  // The same list as p.ZjistiTahy, p being the working board this mirrors.
+  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah) const {
     char tags[kMaxMoves + 1];
     ZjistiTahy(
-        p, Tahs, PocTah,
-        [&](TSym& s) {
-          if (sym != nullptr)
-            s = *sym;
-          else
-            p.ZjistiSymetrie(s);
-        },
-        tags, [](const TahRec&, int) { return char{0}; });
+        p, Tahs, PocTah, [&p](TSym& s) { p.ZjistiSymetrie(s); }, tags,
+        [](const TahRec&, int) { return char{0}; });
   }
 
   // The same list, each move with a tag beside it: tagOf(move, side), side 0 to 3 for the
@@ -105,11 +97,10 @@ class BitBoard {
       symOf(sym);
       RemoveImages(p, sym, Tahs, tags, increments, n);
     }
-    const int kept = n;
-    PocTah = static_cast<Word>(kept);
+    PocTah = static_cast<Word>(n);
     // 7. Largest increment first, ties in list order: the stable insertion sort of
     // SortByIncrement, the tags moving with their moves.
-    for (int i = 2; i <= kept; ++i) {
+    for (int i = 2; i <= n; ++i) {
       const TahRec t = Tahs[i];
       const Tag tag = tags[i];
       const Shortint inc = increments[i];
