@@ -47,7 +47,7 @@ class CompactTable {
     const std::uint64_t m = Mix(key);
     return Holds(Bucket(m), Rest(m));
   }
-  void Prefetch(std::uint64_t key) const { __builtin_prefetch(Bucket(Mix(key))); }
+  void Prefetch(std::uint64_t key) const { PrefetchLine(Bucket(Mix(key))); }
   // True when the key took a slot that was free. Only a shared table needs the slot taken
   // by an atomic exchange; the search's own table takes it by a plain store, which keeps
   // the processor's other loads going.

@@ -141,7 +141,7 @@ class FailureTable {
   }
 
   // Asks for the key's first slot ahead of its lookup.
-  void Prefetch(const Key<W>& key) const { __builtin_prefetch(Slot(Hash(key) & mask_)); }
+  void Prefetch(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
 
   // At its bound, three quarters full, new failures are not kept: an entry rewritten in
   // place would leave other keys' probe sequences broken.

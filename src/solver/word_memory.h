@@ -35,6 +35,18 @@ class Words {
   std::size_t n_ = 0;
 };
 
+// Asks for the cache line at p ahead of its use. On x86-64 the instruction is written out:
+// GCC 12 at -O3 dropped __builtin_prefetch from the search's move lists on one-word keys
+// (the lists are made in a function of their own), which left every probe of the table to
+// wait for main memory; the instruction has no effect but on the cache.
+inline void PrefetchLine(const void* p) {
+#if defined(__x86_64__)
+  asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p);
+#endif
+}
+
 // Touches every page of part k of n of the bytes at p, so that the system faults them in
 // now, in the calling thread, instead of at the first probes of a search.
 void FaultInPart(char* p, std::size_t bytes, int k, int n);
