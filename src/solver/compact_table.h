@@ -23,6 +23,28 @@ namespace solver {
 using Lanes32 = std::uint32_t __attribute__((vector_size(16)));
 using Lanes64 = std::uint64_t __attribute__((vector_size(16)));
 
+// The bijective mix of keys of `holes` bits under which the compact tables file them: odd
+// multipliers and a xor-shift by half the width, each step with an inverse. It is the same at
+// every size of table, so that a key mixed once serves its lookup, its prefetch and its
+// insert, and a table that grows keeps the mixes of its entries.
+class KeyMix {
+ public:
+  explicit KeyMix(int holes)
+      : mask_(holes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << holes) - 1),
+        shift_((holes + 1) / 2) {}
+  std::uint64_t operator()(std::uint64_t x) const {
+    x = (x * 0x9E3779B97F4A7C15ull) & mask_;
+    x ^= x >> shift_;
+    x = (x * 0xD6E8FEB86659FD93ull) & mask_;
+    x ^= x >> shift_;
+    return x;
+  }
+
+ private:
+  std::uint64_t mask_;
+  int shift_;
+};
+
 template <typename Slot>
 class CompactTable {
  public:
@@ -33,9 +55,10 @@ class CompactTable {
 
   // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes).
   CompactTable(int holes, int bucketBits)
-      : bits_(bucketBits), rest_(holes - bucketBits), words_((std::size_t{8} << bucketBits)) {
-    mask_ = holes >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << holes) - 1;
-    shift_ = (holes + 1) / 2;
+      : bits_(bucketBits),
+        rest_(holes - bucketBits),
+        mix_(holes),
+        words_((std::size_t{8} << bucketBits)) {
     base_ = reinterpret_cast<Slot*>(words_.data());
   }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
@@ -43,17 +66,20 @@ class CompactTable {
     return bucketBits < holes && holes - bucketBits < kValueBits;
   }
 
-  bool Contains(std::uint64_t key) const {
-    const std::uint64_t m = Mix(key);
-    return Holds(Bucket(m), Rest(m));
-  }
-  void Prefetch(std::uint64_t key) const { PrefetchLine(Bucket(Mix(key))); }
+  bool Contains(std::uint64_t key) const { return ContainsMixed(mix_(key)); }
+  void Prefetch(std::uint64_t key) const { PrefetchMixed(mix_(key)); }
+  // The same for a key already mixed by KeyMix.
+  bool ContainsMixed(std::uint64_t m) const { return Holds(Bucket(m), Rest(m)); }
+  void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
   // True when the key took a slot that was free. Only a shared table needs the slot taken
   // by an atomic exchange; the search's own table takes it by a plain store, which keeps
   // the processor's other loads going.
   bool Insert(std::uint64_t key, std::uint64_t work, bool shared = true) {
+    return InsertMixed(mix_(key), work, shared);
+  }
+  bool InsertMixed(std::uint64_t m, std::uint64_t work, bool shared = true) {
     const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
-    return Put(Mix(key), static_cast<Slot>(w), shared);
+    return Put(m, static_cast<Slot>(w), shared);
   }
 
   // Every entry of `from` (a smaller table of the same keys) put into this one.
@@ -118,22 +144,13 @@ class CompactTable {
     const Lanes64 folded = reinterpret_cast<Lanes64>(any);
     return (folded[0] | folded[1]) != 0;
   }
-  // Odd multipliers and a xor-shift by half the width: each step has an inverse.
-  std::uint64_t Mix(std::uint64_t x) const {
-    x = (x * 0x9E3779B97F4A7C15ull) & mask_;
-    x ^= x >> shift_;
-    x = (x * 0xD6E8FEB86659FD93ull) & mask_;
-    x ^= x >> shift_;
-    return x;
-  }
   Slot* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
   Slot Rest(std::uint64_t m) const {
     return static_cast<Slot>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
   }
 
   int bits_, rest_;
-  std::uint64_t mask_ = 0;
-  int shift_ = 1;
+  KeyMix mix_;
   Words words_;
   Slot* base_ = nullptr;
 };

@@ -31,7 +31,7 @@ struct Level {
   Word PocetTahu = 0;
   int i = 0;                  // moves of the list started (a byte would wrap past 255 moves)
   std::uint64_t entered = 0;  // the search's node count as it entered the level
-  std::vector<Key<W>> keys;   // the table keys of the positions after each move
+  std::vector<Key<W>> keys;   // the positions after each move, as the table files them
 };
 
 // One depth-first search from a start: the plain one without a table, the fast one with.
@@ -96,8 +96,8 @@ bool Search<W>::Enter(std::size_t d) {
     bitboard_->ZjistiTahy(
         s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
         [this](const TahRec& t, int side) {
-          const Key<W> k = keys_->CanonicalAfter(t, side);
-          table_->Prefetch(k);
+          const Key<W> k = table_->Filed(keys_->CanonicalAfter(t, side));
+          table_->PrefetchFiled(k);
           return k;
         });
   } else {
@@ -105,8 +105,8 @@ bool Search<W>::Enter(std::size_t d) {
     if (table_) {
       if (L.keys.size() <= L.PocetTahu) L.keys.resize(L.PocetTahu + 1u);
       for (Word m = 1; m <= L.PocetTahu; ++m) {
-        L.keys[m] = keys_->CanonicalAfter(L.SeznamTahu[m]);
-        table_->Prefetch(L.keys[m]);
+        L.keys[m] = table_->Filed(keys_->CanonicalAfter(L.SeznamTahu[m]));
+        table_->PrefetchFiled(L.keys[m]);
       }
     }
   }
@@ -160,8 +160,9 @@ void Search<W>::Publish(std::size_t d) {
 template <int W>
 void Search<W>::Fail(std::size_t d, std::uint64_t work) {
   const Level<W>* above = d > 0 ? levels_[d - 1].get() : nullptr;
-  table_->Insert(above ? above->keys[static_cast<std::size_t>(above->i)] : keys_->Canonical(),
-                 work);
+  table_->InsertFiled(
+      above ? above->keys[static_cast<std::size_t>(above->i)] : table_->Filed(keys_->Canonical()),
+      work);
   if (plan_ != nullptr && table_->WantsToGrow()) helpers_->GrowTable();
 }
 
@@ -202,7 +203,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         if (plan_ != nullptr)
           plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
         const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
-        if (!limit && table_ && table_->Contains(L.keys[static_cast<std::size_t>(L.i)])) {
+        if (!limit && table_ && table_->ContainsFiled(L.keys[static_cast<std::size_t>(L.i)])) {
           // Failed before: searched at once, as if the move had been made and taken back.
           // Nothing was explored, so there is nothing to poll for; the level goes on as
           // after any failed move.

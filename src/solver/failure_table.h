@@ -28,7 +28,8 @@ class FailureTable;
 template <>
 class FailureTable<1> {
  public:
-  FailureTable(int holes, std::size_t maxBytes) : holes_(std::max(holes, 2)), maxBytes_(maxBytes) {
+  FailureTable(int holes, std::size_t maxBytes)
+      : holes_(std::max(holes, 2)), maxBytes_(maxBytes), mix_(holes_) {
     const int bits = std::min(kFirstBits, holes_ - 1);
     narrow_ = CompactTable<std::uint32_t>::Fits(holes_, bits);
     if (narrow_)
@@ -38,20 +39,27 @@ class FailureTable<1> {
     peak_ = Bytes();
   }
 
-  bool Contains(const Key<1>& key) const {
-    return narrow_ ? n_->Contains(key[0]) : w_->Contains(key[0]);
-  }
-  // Asks for the key's bucket ahead of its lookup.
-  void Prefetch(const Key<1>& key) const {
-    if (narrow_)
-      n_->Prefetch(key[0]);
-    else
-      w_->Prefetch(key[0]);
-  }
+  bool Contains(const Key<1>& key) const { return ContainsFiled(Filed(key)); }
   // A failed position whose search took `work` nodes.
-  void Insert(const Key<1>& key, std::uint64_t work) {
+  void Insert(const Key<1>& key, std::uint64_t work) { InsertFiled(Filed(key), work); }
+
+  // A key as the table files it, its mix: made once, it serves the position's prefetch,
+  // lookup and insert.
+  Key<1> Filed(const Key<1>& key) const { return {mix_(key[0])}; }
+  bool ContainsFiled(const Key<1>& f) const {
+    return narrow_ ? n_->ContainsMixed(f[0]) : w_->ContainsMixed(f[0]);
+  }
+  // Asks for the bucket ahead of its lookup.
+  void PrefetchFiled(const Key<1>& f) const {
+    if (narrow_)
+      n_->PrefetchMixed(f[0]);
+    else
+      w_->PrefetchMixed(f[0]);
+  }
+  void InsertFiled(const Key<1>& f, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->Insert(key[0], work, shared_) : w_->Insert(key[0], work, shared_)) Count();
+    if (narrow_ ? n_->InsertMixed(f[0], work, shared_) : w_->InsertMixed(f[0], work, shared_))
+      Count();
   }
 
   // At its bound: new entries only take the place of others.
@@ -99,6 +107,7 @@ class FailureTable<1> {
 
   int holes_;
   std::size_t maxBytes_;
+  KeyMix mix_;
   bool narrow_ = true;
   std::unique_ptr<CompactTable<std::uint32_t>> n_;
   std::unique_ptr<CompactTable<std::uint64_t>> w_;
@@ -140,8 +149,12 @@ class FailureTable {
     }
   }
 
-  // Asks for the key's first slot ahead of its lookup.
-  void Prefetch(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
+  // Keys are filed as they are; the lookup, the prefetch of the key's first slot and the
+  // insert by their filed keys.
+  Key<W> Filed(const Key<W>& key) const { return key; }
+  bool ContainsFiled(const Key<W>& key) const { return Contains(key); }
+  void PrefetchFiled(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
+  void InsertFiled(const Key<W>& key, std::uint64_t work) { Insert(key, work); }
 
   // At its bound, three quarters full, new failures are not kept: an entry rewritten in
   // place would leave other keys' probe sequences broken.
