@@ -71,15 +71,15 @@ class CompactTable {
   // The same for a key already mixed by KeyMix.
   bool ContainsMixed(std::uint64_t m) const { return Holds(Bucket(m), Rest(m)); }
   void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
-  // True when the key took a slot that was free. Only a shared table needs the slot taken
-  // by an atomic exchange; the search's own table takes it by a plain store, which keeps
-  // the processor's other loads going.
-  bool Insert(std::uint64_t key, std::uint64_t work, bool shared = true) {
-    return InsertMixed(mix_(key), work, shared);
-  }
-  bool InsertMixed(std::uint64_t m, std::uint64_t work, bool shared = true) {
+  // True when the key took a slot that was free. The slot is taken by a plain store, also
+  // when threads share the table: two threads that take the same free slot at once leave one
+  // of their entries, and the other position is only searched again if met again (which
+  // gives the same answer). An atomic exchange here made every insert a full barrier, and
+  // the search about a tenth slower with helpers on four cores.
+  bool Insert(std::uint64_t key, std::uint64_t work) { return InsertMixed(mix_(key), work); }
+  bool InsertMixed(std::uint64_t m, std::uint64_t work) {
     const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
-    return Put(m, static_cast<Slot>(w), shared);
+    return Put(m, static_cast<Slot>(w));
   }
 
   // Every entry of `from` (a smaller table of the same keys) put into this one.
@@ -99,7 +99,7 @@ class CompactTable {
   int BucketBits() const { return bits_; }
 
  private:
-  bool Put(std::uint64_t m, Slot work, bool shared = false) {
+  bool Put(std::uint64_t m, Slot work) {
     Slot* b = Bucket(m);
     const Slot r = Rest(m);
     const Slot entry = static_cast<Slot>(r | work << kValueBits);
@@ -110,12 +110,8 @@ class CompactTable {
       Slot v = slot.load(std::memory_order_relaxed);
       if ((v & kValue) == r) return false;
       if (v == 0) {
-        if (!shared) {
-          slot.store(entry, std::memory_order_relaxed);
-          return true;
-        }
-        if (slot.compare_exchange_strong(v, entry, std::memory_order_relaxed)) return true;
-        if ((v & kValue) == r) return false;
+        slot.store(entry, std::memory_order_relaxed);
+        return true;
       }
       if (v >> kValueBits < least) {
         least = static_cast<Slot>(v >> kValueBits);

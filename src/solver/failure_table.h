@@ -58,8 +58,7 @@ class FailureTable<1> {
   }
   void InsertFiled(const Key<1>& f, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->InsertMixed(f[0], work, shared_) : w_->InsertMixed(f[0], work, shared_))
-      Count();
+    if (narrow_ ? n_->InsertMixed(f[0], work) : w_->InsertMixed(f[0], work)) Count();
   }
 
   // At its bound: new entries only take the place of others.
