@@ -39,12 +39,54 @@ Helpers<W>::~Helpers() {
   for (std::thread& t : threads_) t.join();
 }
 
+namespace {
+
+// Where a new thread runs. The system puts it on the processor of the thread that made it and
+// moves it away only after some milliseconds, so that on a short search a helper took half
+// the search's own processor while the other stood idle (two threads on two processors: 0.99
+// processors busy). A helper therefore first moves itself off the search's processor, and
+// then lets the system place it anywhere again: it stays where it went, as long as the
+// processor is free.
+class Placement {
+ public:
+  Placement() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    CPU_ZERO(&all_);
+    if (sched_getaffinity(0, sizeof all_, &all_) != 0) return;
+    const int here = sched_getcpu();
+    others_ = all_;
+    if (here >= 0 && here < CPU_SETSIZE) CPU_CLR(here, &others_);
+    usable_ = here >= 0 && CPU_COUNT(&others_) > 0;
+#endif
+  }
+  // In the new thread: onto a processor other than the search's, then free again.
+  void MoveAway() const {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (!usable_) return;
+    sched_setaffinity(0, sizeof others_, &others_);
+    sched_setaffinity(0, sizeof all_, &all_);
+#endif
+  }
+
+ private:
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  cpu_set_t all_, others_;
+#endif
+  bool usable_ = false;
+};
+
+}  // namespace
+
 template <int W>
 void Helpers<W>::Start() {
   table_.Share();
+  const Placement placement;
   for (int k = 0; k < count_; ++k) {
     try {
-      threads_.emplace_back([this] { Work(); });
+      threads_.emplace_back([this, placement] {
+        placement.MoveAway();
+        Work();
+      });
     } catch (const std::system_error&) {
       break;  // the system gives no more threads: the search goes on with fewer
     }
