@@ -82,9 +82,14 @@ class CompactTable {
     return Put(m, static_cast<Slot>(w));
   }
 
-  // Every entry of `from` (a smaller table of the same keys) put into this one.
-  void TakeFrom(const CompactTable& from) {
-    for (std::size_t b = 0; b < from.Buckets(); ++b)
+  // Every entry of `from` (a smaller table of the same keys) put into this one; or those of
+  // part k of n of its buckets, so that threads can share the work (two of them putting
+  // entries into one bucket at once may leave only one, as any two inserts may).
+  void TakeFrom(const CompactTable& from, int k = 0, int n = 1) {
+    const std::size_t all = from.Buckets();
+    const std::size_t end = all / static_cast<std::size_t>(n) * static_cast<std::size_t>(k + 1);
+    for (std::size_t b = all / static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
+         b < (k + 1 == n ? all : end); ++b)
       for (int k = 0; k < kSlots; ++k) {
         const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(k)];
         if (v != 0)

@@ -67,18 +67,35 @@ class FailureTable<1> {
   bool WantsToGrow() const { return Loaded() && NextBits() >= 0; }
   // Only while no other thread uses the table.
   void Grow() {
+    if (!BeginGrow()) return;
+    GrowPart(0, 1);
+    EndGrow();
+  }
+  // Growing in steps, for threads that share the copying while no thread searches: the next
+  // table (false when the bound leaves no room for it), then each part k of n of the entries
+  // copied into it, by any threads, and once every part is done, the next table in use.
+  bool BeginGrow() {
     const int bits = NextBits();
-    if (bits < 0) return;
+    if (bits < 0) return false;
+    if (narrow_)
+      nextN_ = std::make_unique<CompactTable<std::uint32_t>>(holes_, bits);
+    else
+      nextW_ = std::make_unique<CompactTable<std::uint64_t>>(holes_, bits);
+    return true;
+  }
+  void GrowPart(int k, int n) {
+    if (narrow_)
+      nextN_->TakeFrom(*n_, k, n);
+    else
+      nextW_->TakeFrom(*w_, k, n);
+  }
+  void EndGrow() {
     if (narrow_) {
-      auto next = std::make_unique<CompactTable<std::uint32_t>>(holes_, bits);
-      next->TakeFrom(*n_);
-      peak_ = std::max(peak_, Bytes() + next->Bytes());
-      n_ = std::move(next);
+      peak_ = std::max(peak_, Bytes() + nextN_->Bytes());
+      n_ = std::move(nextN_);
     } else {
-      auto next = std::make_unique<CompactTable<std::uint64_t>>(holes_, bits);
-      next->TakeFrom(*w_);
-      peak_ = std::max(peak_, Bytes() + next->Bytes());
-      w_ = std::move(next);
+      peak_ = std::max(peak_, Bytes() + nextW_->Bytes());
+      w_ = std::move(nextW_);
     }
     // Entries pushed out on the way are not known: the count stays an upper bound.
   }
@@ -108,8 +125,8 @@ class FailureTable<1> {
   std::size_t maxBytes_;
   KeyMix mix_;
   bool narrow_ = true;
-  std::unique_ptr<CompactTable<std::uint32_t>> n_;
-  std::unique_ptr<CompactTable<std::uint64_t>> w_;
+  std::unique_ptr<CompactTable<std::uint32_t>> n_, nextN_;
+  std::unique_ptr<CompactTable<std::uint64_t>> w_, nextW_;
   std::size_t peak_ = 0;
   bool shared_ = false;
   // The entries, on a cache line of their own: the line above is read on every lookup. Each
@@ -179,6 +196,9 @@ class FailureTable {
   bool Full() const { return count_ * 4 >= capacity() * 3; }
   bool WantsToGrow() const { return false; }
   void Grow() {}
+  bool BeginGrow() { return false; }
+  void GrowPart(int, int) {}
+  void EndGrow() {}
   void Share() {}
   std::size_t PeakBytes() const { return peak_; }
 

@@ -93,14 +93,35 @@ void Helpers<W>::Start() {
   }
 }
 
+// The copying of a large table took a third of a second and more on one thread while the
+// helpers stood idle: they copy with it.
 template <int W>
 void Helpers<W>::GrowTable() {
   plan_.pause.store(true, std::memory_order_seq_cst);
   while (waiting_.load(std::memory_order_acquire) < static_cast<int>(threads_.size()))
     std::this_thread::yield();
-  table_.Grow();
+  if (table_.BeginGrow()) {
+    parts_ = 4 * (static_cast<int>(threads_.size()) + 1);
+    nextPart_.store(0, std::memory_order_relaxed);
+    partsDone_.store(0, std::memory_order_relaxed);
+    growing_.store(true, std::memory_order_release);
+    CopyParts();
+    while (partsDone_.load(std::memory_order_acquire) < parts_) std::this_thread::yield();
+    growing_.store(false, std::memory_order_relaxed);
+    table_.EndGrow();
+  }
   plan_.pause.store(false, std::memory_order_release);
   while (waiting_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
+}
+
+// Takes parts of the growing table's copying until none is left.
+template <int W>
+void Helpers<W>::CopyParts() {
+  for (int k = nextPart_.fetch_add(1, std::memory_order_relaxed); k < parts_;
+       k = nextPart_.fetch_add(1, std::memory_order_relaxed)) {
+    table_.GrowPart(k, parts_);
+    partsDone_.fetch_add(1, std::memory_order_release);
+  }
 }
 
 // The next job, with its position; false when there is none.
@@ -146,8 +167,10 @@ void Helpers<W>::Work() {
     if (plan_.pause.load(std::memory_order_acquire)) {
       waiting_.fetch_add(1, std::memory_order_acq_rel);
       while (plan_.pause.load(std::memory_order_acquire) &&
-             !plan_.stop.load(std::memory_order_relaxed))
+             !plan_.stop.load(std::memory_order_relaxed)) {
+        if (growing_.load(std::memory_order_acquire)) CopyParts();
         std::this_thread::yield();
+      }
       waiting_.fetch_sub(1, std::memory_order_acq_rel);
       continue;
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 #include <unordered_set>
 #include <vector>
 
@@ -50,6 +51,60 @@ TEST(SolverTable, GrowingKeepsItsEntriesAndFindsNothingElse) {
       EXPECT_GE(found, k.in.size() * (holes == 37 ? 97 : 93) / 100) << holes << " " << shared;
       for (std::uint64_t key : k.out) ASSERT_FALSE(table.Contains({key})) << holes;
     }
+  }
+}
+
+// Grown in parts, the table keeps what one copy keeps: part by part in order, exactly the
+// same entries, also for a number of parts that does not divide the buckets; by several
+// threads at once (as the helpers copy), what went in less the few a race may drop, and
+// nothing else.
+TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
+  const KeySets k = RandomKeys(37, 300000, 11);
+  // Each table gets the same inserts, shared (so that only grow(table) grows it), and grows
+  // at the same points, each time before it is three quarters full.
+  auto fill = [&k](solver::FailureTable<1>& table, auto grow) {
+    table.Share();
+    std::uint64_t work = 0;
+    int grown = 0;
+    for (std::size_t i = 0; i < k.in.size(); ++i) {
+      table.Insert({k.in[i]}, ++work % 5000);
+      if (i != 40000 && i != 150000) continue;
+      grow(table);
+      ++grown;
+    }
+    return grown;
+  };
+  solver::FailureTable<1> whole(37, std::size_t{512} << 20);
+  const int grown = fill(whole, [](solver::FailureTable<1>& t) { t.Grow(); });
+  ASSERT_EQ(grown, 2);
+  EXPECT_GT(whole.PeakBytes(), std::size_t{4} << 20);  // 256 KiB, 1 MiB, 4 MiB
+  for (int parts : {3, 16}) {
+    solver::FailureTable<1> inOrder(37, std::size_t{512} << 20);
+    fill(inOrder, [parts](solver::FailureTable<1>& t) {
+      ASSERT_TRUE(t.BeginGrow());
+      for (int p = 0; p < parts; ++p) t.GrowPart(p, parts);
+      t.EndGrow();
+    });
+    for (std::uint64_t key : k.in)
+      ASSERT_EQ(inOrder.Contains({key}), whole.Contains({key})) << parts;
+
+    solver::FailureTable<1> shared(37, std::size_t{512} << 20);
+    EXPECT_EQ(fill(shared,
+                   [parts](solver::FailureTable<1>& t) {
+                     ASSERT_TRUE(t.BeginGrow());
+                     std::vector<std::thread> copiers;
+                     for (int c = 0; c < 4; ++c)
+                       copiers.emplace_back([&t, parts, c] {
+                         for (int p = c; p < parts; p += 4) t.GrowPart(p, parts);
+                       });
+                     for (std::thread& c : copiers) c.join();
+                     t.EndGrow();
+                   }),
+              grown);
+    std::size_t found = 0;
+    for (std::uint64_t key : k.in) found += shared.Contains({key});
+    EXPECT_GE(found, k.in.size() * 97 / 100) << parts;
+    for (std::uint64_t key : k.out) ASSERT_FALSE(shared.Contains({key})) << parts;
   }
 }
 
