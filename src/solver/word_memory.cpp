@@ -2,8 +2,6 @@
 
 #include <sys/mman.h>
 
-#include <algorithm>
-#include <atomic>
 #include <new>
 
 namespace solver {
@@ -24,13 +22,6 @@ Words::Words(std::size_t n) : n_(n) {
 
 Words::~Words() {
   if (base_ != nullptr) munmap(base_, mapped_);
-}
-
-void FaultInPart(char* p, std::size_t bytes, int k, int n) {
-  const std::size_t part = (bytes / static_cast<std::size_t>(n) + 4095) / 4096 * 4096;
-  const std::size_t end = std::min(bytes, part * static_cast<std::size_t>(k + 1));
-  for (std::size_t at = part * static_cast<std::size_t>(k); at < end; at += 4096)
-    std::atomic_ref<char>(p[at]).store(0, std::memory_order_relaxed);
 }
 
 }  // namespace solver

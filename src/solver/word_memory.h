@@ -1,5 +1,5 @@
 // Memory for the tables of failed positions, straight from the system: zeroed words on huge
-// pages, and the faulting-in of such memory ahead of its use.
+// pages, and the prefetch of a line of it ahead of its use.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -46,9 +46,5 @@ inline void PrefetchLine(const void* p) {
   __builtin_prefetch(p);
 #endif
 }
-
-// Touches every page of part k of n of the bytes at p, so that the system faults them in
-// now, in the calling thread, instead of at the first probes of a search.
-void FaultInPart(char* p, std::size_t bytes, int k, int n);
 
 }  // namespace solver
