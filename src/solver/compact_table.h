@@ -108,16 +108,20 @@ class CompactTable {
     Slot* b = Bucket(m);
     const Slot r = Rest(m);
     const Slot entry = static_cast<Slot>(r | work << kValueBits);
+    // Slots are taken from the front and never freed, so the free ones are the bucket's last:
+    // the first free slot is the number of taken ones.
+    const int taken = Taken(b);
+    if (taken < kSlots) {
+      if (Holds(b, r)) return false;
+      std::atomic_ref<Slot>(b[taken]).store(entry, std::memory_order_relaxed);
+      return true;
+    }
     int victim = 0;
     Slot least = ~Slot{0};
     for (int k = 0; k < kSlots; ++k) {
       std::atomic_ref<Slot> slot(b[k]);
       Slot v = slot.load(std::memory_order_relaxed);
       if ((v & kValue) == r) return false;
-      if (v == 0) {
-        slot.store(entry, std::memory_order_relaxed);
-        return true;
-      }
       if (v >> kValueBits < least) {
         least = static_cast<Slot>(v >> kValueBits);
         victim = k;
@@ -144,6 +148,23 @@ class CompactTable {
     }
     const Lanes64 folded = reinterpret_cast<Lanes64>(any);
     return (folded[0] | folded[1]) != 0;
+  }
+  // The number of taken slots of the bucket, counted sixteen bytes at a time.
+  static int Taken(const Slot* b) {
+    using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
+    const auto* words = reinterpret_cast<const std::uint64_t*>(b);
+    auto word = [words](int w) {
+      return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+          .load(std::memory_order_relaxed);
+    };
+    decltype(Lanes{} == Lanes{}) sum = {};
+    for (int q = 0; q < 4; ++q) {
+      const Lanes x = reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
+      sum += x != 0;  // minus one a taken slot
+    }
+    int n = 0;
+    for (std::size_t l = 0; l < sizeof(Lanes) / sizeof(Slot); ++l) n -= static_cast<int>(sum[l]);
+    return n;
   }
   Slot* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
   Slot Rest(std::uint64_t m) const {
