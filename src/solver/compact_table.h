@@ -131,37 +131,29 @@ class CompactTable {
     std::atomic_ref<Slot>(b[victim]).store(entry, std::memory_order_relaxed);
     return false;
   }
-  // Some slot of the bucket holds r: the line read a word at a time (another thread may
-  // rewrite a slot, whole), its slots then compared sixteen bytes at a time, in vector
-  // registers where the machine has them.
-  static bool Holds(const Slot* b, Slot r) {
-    using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
+  // The bucket's slots sixteen bytes at a time, in vector registers where the machine has
+  // them: quarter q of its line, read a word at a time (another thread may rewrite a slot,
+  // whole).
+  using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
+  static Lanes Quarter(const Slot* b, int q) {
     const auto* words = reinterpret_cast<const std::uint64_t*>(b);
     auto word = [words](int w) {
       return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
           .load(std::memory_order_relaxed);
     };
+    return reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
+  }
+  // Some slot of the bucket holds r.
+  static bool Holds(const Slot* b, Slot r) {
     decltype(Lanes{} == Lanes{}) any = {};
-    for (int q = 0; q < 4; ++q) {
-      const Lanes x = reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
-      any |= (x & kValue) == r;
-    }
+    for (int q = 0; q < 4; ++q) any |= (Quarter(b, q) & kValue) == r;
     const Lanes64 folded = reinterpret_cast<Lanes64>(any);
     return (folded[0] | folded[1]) != 0;
   }
-  // The number of taken slots of the bucket, counted sixteen bytes at a time.
+  // The number of taken slots of the bucket.
   static int Taken(const Slot* b) {
-    using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
-    const auto* words = reinterpret_cast<const std::uint64_t*>(b);
-    auto word = [words](int w) {
-      return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
-          .load(std::memory_order_relaxed);
-    };
     decltype(Lanes{} == Lanes{}) sum = {};
-    for (int q = 0; q < 4; ++q) {
-      const Lanes x = reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
-      sum += x != 0;  // minus one a taken slot
-    }
+    for (int q = 0; q < 4; ++q) sum += Quarter(b, q) != 0;  // minus one a taken slot
     int n = 0;
     for (std::size_t l = 0; l < sizeof(Lanes) / sizeof(Slot); ++l) n -= static_cast<int>(sum[l]);
     return n;
