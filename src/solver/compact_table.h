@@ -55,10 +55,7 @@ class CompactTable {
 
   // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes).
   CompactTable(int holes, int bucketBits)
-      : bits_(bucketBits),
-        rest_(holes - bucketBits),
-        mix_(holes),
-        words_((std::size_t{8} << bucketBits)) {
+      : bits_(bucketBits), rest_(holes - bucketBits), words_((std::size_t{8} << bucketBits)) {
     base_ = reinterpret_cast<Slot*>(words_.data());
   }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
@@ -66,9 +63,7 @@ class CompactTable {
     return bucketBits < holes && holes - bucketBits < kValueBits;
   }
 
-  bool Contains(std::uint64_t key) const { return ContainsMixed(mix_(key)); }
-  void Prefetch(std::uint64_t key) const { PrefetchMixed(mix_(key)); }
-  // The same for a key already mixed by KeyMix.
+  // Keys come mixed by KeyMix (the table's owner mixes each once).
   bool ContainsMixed(std::uint64_t m) const { return Holds(Bucket(m), Rest(m)); }
   void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
   // True when the key took a slot that was free. The slot is taken by a plain store, also
@@ -76,7 +71,6 @@ class CompactTable {
   // of their entries, and the other position is only searched again if met again (which
   // gives the same answer). An atomic exchange here made every insert a full barrier, and
   // the search about a tenth slower with helpers on four cores.
-  bool Insert(std::uint64_t key, std::uint64_t work) { return InsertMixed(mix_(key), work); }
   bool InsertMixed(std::uint64_t m, std::uint64_t work) {
     const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
     return Put(m, static_cast<Slot>(w));
@@ -86,12 +80,12 @@ class CompactTable {
   // part k of n of its buckets, so that threads can share the work (two of them putting
   // entries into one bucket at once may leave only one, as any two inserts may).
   void TakeFrom(const CompactTable& from, int k = 0, int n = 1) {
-    const std::size_t all = from.Buckets();
-    const std::size_t end = all / static_cast<std::size_t>(n) * static_cast<std::size_t>(k + 1);
-    for (std::size_t b = all / static_cast<std::size_t>(n) * static_cast<std::size_t>(k);
-         b < (k + 1 == n ? all : end); ++b)
-      for (int k = 0; k < kSlots; ++k) {
-        const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(k)];
+    const std::size_t all = from.Buckets(), part = all / static_cast<std::size_t>(n);
+    const std::size_t begin = part * static_cast<std::size_t>(k);
+    const std::size_t end = k + 1 == n ? all : begin + part;
+    for (std::size_t b = begin; b < end; ++b)
+      for (int s = 0; s < kSlots; ++s) {
+        const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(s)];
         if (v != 0)
           Put(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
               static_cast<Slot>(v >> kValueBits));
@@ -164,7 +158,6 @@ class CompactTable {
   }
 
   int bits_, rest_;
-  KeyMix mix_;
   Words words_;
   Slot* base_ = nullptr;
 };
