@@ -63,17 +63,21 @@ class CompactTable {
     return bucketBits < holes && holes - bucketBits < kValueBits;
   }
 
-  // Keys come mixed by KeyMix (the table's owner mixes each once).
-  bool ContainsMixed(std::uint64_t m) const { return Holds(Bucket(m), Rest(m)); }
+  // Keys come mixed by KeyMix (the table's owner mixes each once). `shared`: other threads
+  // may write the table at the same time, so its slots are read a word at a time as atomics;
+  // alone, a lookup reads the line by plain vector loads.
+  bool ContainsMixed(std::uint64_t m, bool shared) const {
+    return shared ? Holds<true>(Bucket(m), Rest(m)) : Holds<false>(Bucket(m), Rest(m));
+  }
   void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
   // True when the key took a slot that was free. The slot is taken by a plain store, also
   // when threads share the table: two threads that take the same free slot at once leave one
   // of their entries, and the other position is only searched again if met again (which
   // gives the same answer). An atomic exchange here made every insert a full barrier, and
   // the search about a tenth slower with helpers on four cores.
-  bool InsertMixed(std::uint64_t m, std::uint64_t work) {
-    const int w = std::min(static_cast<int>(std::bit_width(work)), 31);
-    return Put(m, static_cast<Slot>(w));
+  bool InsertMixed(std::uint64_t m, std::uint64_t work, bool shared) {
+    const Slot w = static_cast<Slot>(std::min(static_cast<int>(std::bit_width(work)), 31));
+    return shared ? Put<true>(m, w) : Put<false>(m, w);
   }
 
   // Every entry of `from` (a smaller table of the same keys) put into this one; or those of
@@ -87,8 +91,8 @@ class CompactTable {
       for (int s = 0; s < kSlots; ++s) {
         const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(s)];
         if (v != 0)
-          Put(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
-              static_cast<Slot>(v >> kValueBits));
+          Put<true>(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
+                    static_cast<Slot>(v >> kValueBits));
       }
   }
 
@@ -98,15 +102,16 @@ class CompactTable {
   int BucketBits() const { return bits_; }
 
  private:
+  template <bool kShared>
   bool Put(std::uint64_t m, Slot work) {
     Slot* b = Bucket(m);
     const Slot r = Rest(m);
     const Slot entry = static_cast<Slot>(r | work << kValueBits);
     // Slots are taken from the front and never freed, so the free ones are the bucket's last:
     // the first free slot is the number of taken ones.
-    const int taken = Taken(b);
+    int taken;
+    if (Scan<kShared>(b, r, taken)) return false;
     if (taken < kSlots) {
-      if (Holds(b, r)) return false;
       std::atomic_ref<Slot>(b[taken]).store(entry, std::memory_order_relaxed);
       return true;
     }
@@ -126,33 +131,53 @@ class CompactTable {
     return false;
   }
   // The bucket's slots sixteen bytes at a time, in vector registers where the machine has
-  // them: quarter q of its line, read a word at a time (another thread may rewrite a slot,
-  // whole).
+  // them: quarter q of its line. Shared, it is read a word at a time (another thread may
+  // rewrite a slot, whole); alone, by one plain load.
   using Lanes = std::conditional_t<sizeof(Slot) == 4, Lanes32, Lanes64>;
+  template <bool kShared>
   static Lanes Quarter(const Slot* b, int q) {
-    const auto* words = reinterpret_cast<const std::uint64_t*>(b);
-    auto word = [words](int w) {
-      return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
-          .load(std::memory_order_relaxed);
-    };
-    return reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
+    if constexpr (kShared) {
+      const auto* words = reinterpret_cast<const std::uint64_t*>(b);
+      auto word = [words](int w) {
+        return std::atomic_ref<std::uint64_t>(const_cast<std::uint64_t&>(words[w]))
+            .load(std::memory_order_relaxed);
+      };
+      return reinterpret_cast<Lanes>(Lanes64{word(2 * q), word(2 * q + 1)});
+    } else {
+      Lanes l;
+      __builtin_memcpy(&l, b + q * kSlots / 4, sizeof l);
+      return l;
+    }
   }
   // Some slot of the bucket holds r.
+  template <bool kShared>
   static bool Holds(const Slot* b, Slot r) {
     decltype(Lanes{} == Lanes{}) any = {};
-    for (int q = 0; q < 4; ++q) any |= (Quarter(b, q) & kValue) == r;
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) any |= (Quarter<kShared>(b, q) & kValue) == r;
     const Lanes64 folded = reinterpret_cast<Lanes64>(any);
     return (folded[0] | folded[1]) != 0;
   }
-  // The number of taken slots of the bucket.
-  static int Taken(const Slot* b) {
-    decltype(Lanes{} == Lanes{}) sum = {};
-    for (int q = 0; q < 4; ++q) sum += Quarter(b, q) != 0;  // minus one a taken slot
-    int n = 0;
-    for (std::size_t l = 0; l < sizeof(Lanes) / sizeof(Slot); ++l) n -= static_cast<int>(sum[l]);
-    return n;
+  // Whether some slot of the bucket holds r, and the number of its taken slots, from one
+  // read of the line.
+  template <bool kShared>
+  static bool Scan(const Slot* b, Slot r, int& taken) {
+    decltype(Lanes{} == Lanes{}) any = {}, sum = {};
+#pragma GCC unroll 4
+    for (int q = 0; q < 4; ++q) {
+      const Lanes l = Quarter<kShared>(b, q);
+      any |= (l & kValue) == r;
+      sum += l != 0;  // minus one a taken slot
+    }
+    taken = 0;
+    for (std::size_t l = 0; l < sizeof(Lanes) / sizeof(Slot); ++l)
+      taken -= static_cast<int>(sum[l]);
+    const Lanes64 folded = reinterpret_cast<Lanes64>(any);
+    return (folded[0] | folded[1]) != 0;
   }
-  Slot* Bucket(std::uint64_t m) const { return base_ + (m >> rest_) * kSlots; }
+  Slot* Bucket(std::uint64_t m) const {
+    return base_ + (m >> rest_) * kSlots;
+  }
   Slot Rest(std::uint64_t m) const {
     return static_cast<Slot>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
   }

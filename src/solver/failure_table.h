@@ -47,7 +47,7 @@ class FailureTable<1> {
   // lookup and insert.
   Key<1> Filed(const Key<1>& key) const { return {mix_(key[0])}; }
   bool ContainsFiled(const Key<1>& f) const {
-    return narrow_ ? n_->ContainsMixed(f[0]) : w_->ContainsMixed(f[0]);
+    return narrow_ ? n_->ContainsMixed(f[0], shared_) : w_->ContainsMixed(f[0], shared_);
   }
   // Asks for the bucket ahead of its lookup.
   void PrefetchFiled(const Key<1>& f) const {
@@ -58,7 +58,8 @@ class FailureTable<1> {
   }
   void InsertFiled(const Key<1>& f, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->InsertMixed(f[0], work) : w_->InsertMixed(f[0], work)) Count();
+    if (narrow_ ? n_->InsertMixed(f[0], work, shared_) : w_->InsertMixed(f[0], work, shared_))
+      Count();
   }
 
   // At its bound: new entries only take the place of others.
