@@ -1,8 +1,10 @@
 // The table of failed positions for keys of one word: 64-byte buckets of 16 four-byte slots
 // (boards of up to 38 holes) or of 8 eight-byte ones. A bijective mix of the key, the same
-// whatever the table's size, names the bucket by its top bits and keeps the rest, plus one,
+// whatever the table's size, names the bucket by its low bits and keeps the rest, plus one,
 // in the slot, so that bucket and slot give back the whole mixed key and no two positions
-// share an entry. A lookup reads one cache line. The slot's top five bits tell how much work
+// share an entry. The table grows in place: with two or four times the buckets, an entry
+// stays in its bucket or moves to the same bucket of a new quarter, by the lowest bits of
+// its rest. A lookup reads one cache line. The slot's top five bits tell how much work
 // the entry saves (the bit length of the nodes its search took); a full bucket gives the new
 // key the slot of the entry that saves least, which is only searched again if met again.
 // Slots are read and written whole, so threads share the table without locks; it grows only
@@ -53,9 +55,12 @@ class CompactTable {
   static constexpr int kValueBits = kSlotBits - 5;  // below the work bits
   static constexpr Slot kValue = static_cast<Slot>((Slot{1} << kValueBits) - 1);
 
-  // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes).
-  CompactTable(int holes, int bucketBits)
-      : bits_(bucketBits), rest_(holes - bucketBits), words_((std::size_t{8} << bucketBits)) {
+  // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes), which may grow to
+  // maxBytes (and to no more buckets than keys of that many bits can fill).
+  CompactTable(int holes, int bucketBits, std::size_t maxBytes)
+      : bits_(bucketBits),
+        words_(std::size_t{8} << bucketBits,
+               std::min(maxBytes, std::size_t{64} << std::min(holes - 1, 40)) / 8) {
     base_ = reinterpret_cast<Slot*>(words_.data());
   }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
@@ -80,21 +85,41 @@ class CompactTable {
     return shared ? Put<true>(m, w) : Put<false>(m, w);
   }
 
-  // Every entry of `from` (a smaller table of the same keys) put into this one; or those of
-  // part k of n of its buckets, so that threads can share the work (two of them putting
-  // entries into one bucket at once may leave only one, as any two inserts may).
-  void TakeFrom(const CompactTable& from, int k = 0, int n = 1) {
-    const std::size_t all = from.Buckets(), part = all / static_cast<std::size_t>(n);
+  // Growing to 64 << bits bytes, in steps for threads that share the work while no thread
+  // uses the table: the new buckets (they are zero), then each part k of n of the old ones
+  // split into them, by any threads (each bucket's entries go to buckets of their own), and
+  // once every part is done, the new size in use.
+  void BeginGrow(int bits) {
+    words_.Grow(std::size_t{8} << bits);
+    base_ = reinterpret_cast<Slot*>(words_.data());
+    nextBits_ = bits;
+  }
+  void GrowPart(int k, int n) {
+    const std::size_t all = Buckets(), part = all / static_cast<std::size_t>(n);
     const std::size_t begin = part * static_cast<std::size_t>(k);
     const std::size_t end = k + 1 == n ? all : begin + part;
-    for (std::size_t b = begin; b < end; ++b)
+    const int step = nextBits_ - bits_;
+    const std::uint64_t low = (std::uint64_t{1} << step) - 1;
+    for (std::size_t b = begin; b < end; ++b) {
+      Slot* from = base_ + b * kSlots;
+      Slot stays[kSlots];
+      int kept = 0, moved[4] = {};
       for (int s = 0; s < kSlots; ++s) {
-        const Slot v = from.base_[b * kSlots + static_cast<std::size_t>(s)];
-        if (v != 0)
-          Put<true>(b << from.rest_ | (std::uint64_t{static_cast<Slot>(v & kValue)} - 1),
-                    static_cast<Slot>(v >> kValueBits));
+        const Slot v = from[s];
+        if (v == 0) continue;
+        const std::uint64_t rest = std::uint64_t{static_cast<Slot>(v & kValue)} - 1;
+        const Slot entry = static_cast<Slot>(((rest >> step) + 1) | (v & ~kValue));
+        const std::size_t q = rest & low;
+        if (q == 0) {
+          stays[kept++] = entry;
+        } else {
+          base_[(b + (q << bits_)) * kSlots + static_cast<std::size_t>(moved[q]++)] = entry;
+        }
       }
+      for (int s = 0; s < kSlots; ++s) from[s] = s < kept ? stays[s] : Slot{0};
+    }
   }
+  void EndGrow() { bits_ = nextBits_; }
 
   std::size_t Buckets() const { return std::size_t{1} << bits_; }
   std::size_t Capacity() const { return Buckets() * kSlots; }
@@ -176,13 +201,13 @@ class CompactTable {
     return (folded[0] | folded[1]) != 0;
   }
   Slot* Bucket(std::uint64_t m) const {
-    return base_ + (m >> rest_) * kSlots;
+    return base_ + (m & ((std::uint64_t{1} << bits_) - 1)) * kSlots;
   }
   Slot Rest(std::uint64_t m) const {
-    return static_cast<Slot>((m & ((std::uint64_t{1} << rest_) - 1)) + 1);
+    return static_cast<Slot>((m >> bits_) + 1);
   }
 
-  int bits_, rest_;
+  int bits_, nextBits_ = 0;
   Words words_;
   Slot* base_ = nullptr;
 };

@@ -18,10 +18,10 @@
 namespace solver {
 
 // The table starts small (256 KiB) and grows fourfold (twice where four times would not fit)
-// once three quarters of its slots are taken, as long as the old and the new table fit in the
-// bound together. Once shared (one-word keys only: helper threads), several searches read and
-// add to it at the same time; it grows only when the search that owns it has made the others
-// wait (WantsToGrow, Grow).
+// once three quarters of its slots are taken, as long as it fits in the bound (NextBits).
+// Once shared (one-word keys only: helper threads), several searches read and add to it at
+// the same time; it grows only when the search that owns it has made the others wait
+// (WantsToGrow, Grow).
 template <int W>
 class FailureTable;
 
@@ -33,9 +33,9 @@ class FailureTable<1> {
     const int bits = std::min(kFirstBits, holes_ - 1);
     narrow_ = CompactTable<std::uint32_t>::Fits(holes_, bits);
     if (narrow_)
-      n_ = std::make_unique<CompactTable<std::uint32_t>>(holes_, bits);
+      n_ = std::make_unique<CompactTable<std::uint32_t>>(holes_, bits, maxBytes_);
     else
-      w_ = std::make_unique<CompactTable<std::uint64_t>>(holes_, bits);
+      w_ = std::make_unique<CompactTable<std::uint64_t>>(holes_, bits, maxBytes_);
     peak_ = Bytes();
   }
 
@@ -72,33 +72,32 @@ class FailureTable<1> {
     GrowPart(0, 1);
     EndGrow();
   }
-  // Growing in steps, for threads that share the copying while no thread searches: the next
-  // table (false when the bound leaves no room for it), then each part k of n of the entries
-  // copied into it, by any threads, and once every part is done, the next table in use.
+  // Growing in steps, for threads that share the work while no thread searches: the larger
+  // table (false when the bound leaves no room for it), then each part k of n of the old
+  // buckets split into it, by any threads, and once every part is done, the larger table in
+  // use. Every entry is kept.
   bool BeginGrow() {
     const int bits = NextBits();
     if (bits < 0) return false;
+    const std::size_t before = Bytes();
     if (narrow_)
-      nextN_ = std::make_unique<CompactTable<std::uint32_t>>(holes_, bits);
+      n_->BeginGrow(bits);
     else
-      nextW_ = std::make_unique<CompactTable<std::uint64_t>>(holes_, bits);
+      w_->BeginGrow(bits);
+    peak_ = std::max(peak_, Bytes() + (Words::kGrowsInPlace ? 0 : before));
     return true;
   }
   void GrowPart(int k, int n) {
     if (narrow_)
-      nextN_->TakeFrom(*n_, k, n);
+      n_->GrowPart(k, n);
     else
-      nextW_->TakeFrom(*w_, k, n);
+      w_->GrowPart(k, n);
   }
   void EndGrow() {
-    if (narrow_) {
-      peak_ = std::max(peak_, Bytes() + nextN_->Bytes());
-      n_ = std::move(nextN_);
-    } else {
-      peak_ = std::max(peak_, Bytes() + nextW_->Bytes());
-      w_ = std::move(nextW_);
-    }
-    // Entries pushed out on the way are not known: the count stays an upper bound.
+    if (narrow_)
+      n_->EndGrow();
+    else
+      w_->EndGrow();
   }
   // From now on other threads read and write the table.
   void Share() { shared_ = true; }
@@ -111,13 +110,16 @@ class FailureTable<1> {
   int Bits() const { return narrow_ ? n_->BucketBits() : w_->BucketBits(); }
   std::size_t Capacity() const { return narrow_ ? n_->Capacity() : w_->Capacity(); }
   bool Loaded() const { return count_.load(std::memory_order_relaxed) * 4 >= Capacity() * 3; }
-  // The bucket bits of the next size within the bound, or -1.
+  // The bucket bits of the next size within the bound, or -1. In place the old table is part
+  // of the new one, which stays below the bound (a table of the whole bound would leave none
+  // of it to the rest of the search); copied, old and new fit in the bound together. Either
+  // way a bound of 512 MiB ends at a table of 256 MiB.
   int NextBits() const {
-    const std::size_t now = Bytes();
     for (int step : {2, 1}) {
       const int bits = Bits() + step;
       if (bits >= holes_) continue;
-      if (now + (std::size_t{64} << bits) <= maxBytes_) return bits;
+      const std::size_t next = std::size_t{64} << bits;
+      if (Words::kGrowsInPlace ? next < maxBytes_ : Bytes() + next <= maxBytes_) return bits;
     }
     return -1;
   }
@@ -126,8 +128,8 @@ class FailureTable<1> {
   std::size_t maxBytes_;
   KeyMix mix_;
   bool narrow_ = true;
-  std::unique_ptr<CompactTable<std::uint32_t>> n_, nextN_;
-  std::unique_ptr<CompactTable<std::uint64_t>> w_, nextW_;
+  std::unique_ptr<CompactTable<std::uint32_t>> n_;
+  std::unique_ptr<CompactTable<std::uint64_t>> w_;
   std::size_t peak_ = 0;
   bool shared_ = false;
   // The entries, on a cache line of their own: the line above is read on every lookup. Each

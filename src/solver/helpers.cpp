@@ -71,8 +71,8 @@ class Placement {
  private:
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   cpu_set_t all_, others_;
-#endif
   bool usable_ = false;
+#endif
 };
 
 }  // namespace

@@ -2,15 +2,26 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace solver {
 
-Words::Words(std::size_t n) : n_(n) {
-  constexpr std::size_t kHuge = std::size_t{2} << 20;
-  const std::size_t bytes = (n * 8 + kHuge - 1) / kHuge * kHuge;
+namespace {
+constexpr std::size_t kHuge = std::size_t{2} << 20;
+}
+
+// Maps room for `words` words (whole huge pages, aligned to one); the mapping reserves the
+// address space only, with no memory behind it until a page is touched.
+void Words::Map(std::size_t words) {
+  const std::size_t bytes = (words * 8 + kHuge - 1) / kHuge * kHuge;
   mapped_ = bytes + kHuge;
-  base_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#if defined(MAP_NORESERVE)
+  if (kGrowsInPlace) flags |= MAP_NORESERVE;
+#endif
+  base_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (base_ == MAP_FAILED) {
     base_ = nullptr;
     throw std::bad_alloc();
@@ -18,6 +29,21 @@ Words::Words(std::size_t n) : n_(n) {
   const auto at = (reinterpret_cast<std::uintptr_t>(base_) + kHuge - 1) / kHuge * kHuge;
   p_ = reinterpret_cast<std::uint64_t*>(at);
   madvise(p_, bytes, MADV_HUGEPAGE);
+}
+
+Words::Words(std::size_t n, std::size_t most) : n_(n), most_(std::max(n, most)) {
+  Map(kGrowsInPlace ? most_ : n_);
+}
+
+void Words::Grow(std::size_t n) {
+  if (n > most_) throw std::bad_alloc();
+  if (n <= n_) return;
+  if (!kGrowsInPlace) {
+    Words next(n, most_);
+    std::memcpy(next.p_, p_, n_ * 8);
+    *this = std::move(next);
+  }
+  n_ = n;
 }
 
 Words::~Words() {

@@ -7,32 +7,52 @@
 
 namespace solver {
 
+// Whether the table's words grow in place (below).
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+inline constexpr bool kWordsGrowInPlace = true;
+#else
+inline constexpr bool kWordsGrowInPlace = false;
+#endif
+
 // Zeroed words for the table, on huge pages where the system gives them: the probes go all
 // over the table, and small pages would cost an address-translation miss on most of them.
-// The system hands the pages out zeroed as they are first touched.
+// The system hands the pages out zeroed as they are first touched. The words can grow: on
+// Linux in place, within address space reserved up front (the system gives memory only to
+// the pages touched); elsewhere (the browser) by a copy, so that old and new words exist
+// together for a moment.
 class Words {
  public:
+  static constexpr bool kGrowsInPlace = kWordsGrowInPlace;
   Words() = default;
-  // n words; throws std::bad_alloc when the system has no room.
-  explicit Words(std::size_t n);
+  // n words, which may grow to `most` words (at least n); throws std::bad_alloc when the
+  // system has no room.
+  Words(std::size_t n, std::size_t most);
+  explicit Words(std::size_t n) : Words(n, n) {}
   Words(Words&& o) noexcept { *this = std::move(o); }
   Words& operator=(Words&& o) noexcept {
     std::swap(base_, o.base_);
     std::swap(mapped_, o.mapped_);
     std::swap(p_, o.p_);
     std::swap(n_, o.n_);
+    std::swap(most_, o.most_);
     return *this;
   }
   ~Words();
+  // Grows to n words (at most `most`), the first ones kept and the new ones zero; throws
+  // std::bad_alloc when the system has no room. In place the words stay where they are.
+  void Grow(std::size_t n);
   std::uint64_t* data() { return p_; }
   const std::uint64_t* data() const { return p_; }
   std::size_t size() const { return n_; }
 
  private:
+  // Maps room for `words` words.
+  void Map(std::size_t words);
+
   void* base_ = nullptr;
   std::size_t mapped_ = 0;
   std::uint64_t* p_ = nullptr;
-  std::size_t n_ = 0;
+  std::size_t n_ = 0, most_ = 0;
 };
 
 // Asks for the cache line at p ahead of its use. On x86-64 the instruction is written out:

@@ -45,7 +45,7 @@ TEST(SolverTable, GrowingKeepsItsEntriesAndFindsNothingElse) {
         table.Insert({key}, ++work % 5000);
         if (shared && table.WantsToGrow()) table.Grow();
       }
-      EXPECT_GT(table.PeakBytes(), std::size_t{1} << 20) << holes;  // it grew twice at least
+      EXPECT_GE(table.PeakBytes(), std::size_t{1} << 20) << holes;  // it grew: 256 KiB, 1 MiB
       std::size_t found = 0;
       for (std::uint64_t key : k.in) found += table.Contains({key});
       EXPECT_GE(found, k.in.size() * (holes == 37 ? 97 : 93) / 100) << holes << " " << shared;
@@ -54,10 +54,10 @@ TEST(SolverTable, GrowingKeepsItsEntriesAndFindsNothingElse) {
   }
 }
 
-// Grown in parts, the table keeps what one copy keeps: part by part in order, exactly the
-// same entries, also for a number of parts that does not divide the buckets; by several
-// threads at once (as the helpers copy), what went in less the few a race may drop, and
-// nothing else.
+// Grown in parts, the table keeps what growing at once keeps: exactly the same entries, part by
+// part in order, also for a number of parts that does not divide the buckets, and by several
+// threads at once (as the helpers share the work: each old bucket's entries go to buckets of
+// their own).
 TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
   const KeySets k = RandomKeys(37, 300000, 11);
   // Each table gets the same inserts, shared (so that only grow(table) grows it), and grows
@@ -77,7 +77,7 @@ TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
   solver::FailureTable<1> whole(37, std::size_t{512} << 20);
   const int grown = fill(whole, [](solver::FailureTable<1>& t) { t.Grow(); });
   ASSERT_EQ(grown, 2);
-  EXPECT_GT(whole.PeakBytes(), std::size_t{4} << 20);  // 256 KiB, 1 MiB, 4 MiB
+  EXPECT_EQ(whole.PeakBytes(), std::size_t{4} << 20);  // 256 KiB, 1 MiB, 4 MiB, in place
   for (int parts : {3, 16}) {
     solver::FailureTable<1> inOrder(37, std::size_t{512} << 20);
     fill(inOrder, [parts](solver::FailureTable<1>& t) {
@@ -101,9 +101,8 @@ TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
                      t.EndGrow();
                    }),
               grown);
-    std::size_t found = 0;
-    for (std::uint64_t key : k.in) found += shared.Contains({key});
-    EXPECT_GE(found, k.in.size() * 97 / 100) << parts;
+    for (std::uint64_t key : k.in)
+      ASSERT_EQ(shared.Contains({key}), whole.Contains({key})) << parts;
     for (std::uint64_t key : k.out) ASSERT_FALSE(shared.Contains({key})) << parts;
   }
 }
