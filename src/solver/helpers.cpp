@@ -15,19 +15,17 @@ namespace solver {
 template <int W>
 class Helpers<W>::WhileAhead : public Hooks {
  public:
-  WhileAhead(const FailureTable<W>& table, const Plan& plan, const Plan::Job& u)
-      : table_(table), plan_(plan), u_(u) {}
+  WhileAhead(const Plan& plan, const Plan::Job& u) : plan_(plan), u_(u) {}
   // The search's own progress is read only every 32nd poll: each read takes the line that
   // the search writes as it starts a move away from it.
   void TestToQuit(bool& q) override {
     if (plan_.stop.load(std::memory_order_relaxed) || plan_.pause.load(std::memory_order_relaxed))
       q = true;
-    else if ((++polls_ & 31) == 0 && (!plan_.Ahead(u_) || table_.Full()))
+    else if ((++polls_ & 31) == 0 && !plan_.Ahead(u_))
       q = true;
   }
 
  private:
-  const FailureTable<W>& table_;
   const Plan& plan_;
   const Plan::Job u_;
   unsigned polls_ = 0;
@@ -158,11 +156,12 @@ bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
   return false;
 }
 
-// Once the table is full, what helpers add would only push out what the search needs; a
-// helper that leaves for that reason still answers a pause, so that none is waited for.
+// At its bound the table makes room for a new entry by pushing out the one of its bucket that
+// saved least, and the helpers go on: when they stopped there, the search went on alone
+// through the rest of the longest searches, which took longer (37-cell (5,7), four threads on
+// four processors: median 5.84 s, against 5.36 s going on).
 template <int W>
 void Helpers<W>::Work() {
-  bool done = false;
   while (!plan_.stop.load(std::memory_order_relaxed)) {
     if (plan_.pause.load(std::memory_order_acquire)) {
       waiting_.fetch_add(1, std::memory_order_acq_rel);
@@ -174,11 +173,6 @@ void Helpers<W>::Work() {
       waiting_.fetch_sub(1, std::memory_order_acq_rel);
       continue;
     }
-    if (done || table_.Full()) {
-      done = true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      continue;
-    }
     Plan::Job job{};
     WorkingBoard pos;
     if (!Take(job, pos)) {
@@ -186,7 +180,7 @@ void Helpers<W>::Work() {
       continue;
     }
     if (!table_.Contains(Keys<W>(pos).Canonical())) {
-      WhileAhead hooks(table_, plan_, job);
+      WhileAhead hooks(plan_, job);
       nodes_.fetch_add(SearchFrom<W>(pos, &table_, hooks, 0).nodes, std::memory_order_relaxed);
     }
     std::lock_guard<std::mutex> hold(plan_.lock);
