@@ -77,7 +77,9 @@ TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
   solver::FailureTable<1> whole(37, std::size_t{512} << 20);
   const int grown = fill(whole, [](solver::FailureTable<1>& t) { t.Grow(); });
   ASSERT_EQ(grown, 2);
-  EXPECT_EQ(whole.PeakBytes(), std::size_t{4} << 20);  // 256 KiB, 1 MiB, 4 MiB, in place
+  // 256 KiB, 1 MiB, 4 MiB, in place; copied, the last two side by side.
+  EXPECT_EQ(whole.PeakBytes(),
+            (std::size_t{4} << 20) + (solver::Words::kGrowsInPlace ? 0 : 1 << 20));
   for (int parts : {3, 16}) {
     solver::FailureTable<1> inOrder(37, std::size_t{512} << 20);
     fill(inOrder, [parts](solver::FailureTable<1>& t) {
