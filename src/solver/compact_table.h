@@ -143,9 +143,7 @@ class CompactTable {
     int victim = 0;
     Slot least = ~Slot{0};
     for (int k = 0; k < kSlots; ++k) {
-      std::atomic_ref<Slot> slot(b[k]);
-      Slot v = slot.load(std::memory_order_relaxed);
-      if ((v & kValue) == r) return false;
+      const Slot v = std::atomic_ref<Slot>(b[k]).load(std::memory_order_relaxed);
       if (v >> kValueBits < least) {
         least = static_cast<Slot>(v >> kValueBits);
         victim = k;
