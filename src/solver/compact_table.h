@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 
 #include "solver/word_memory.h"
@@ -58,10 +59,16 @@ class CompactTable {
   // Keys of `holes` bits in 64 << bucketBits bytes (bucketBits < holes), which may grow to
   // maxBytes (and to no more buckets than keys of that many bits can fill).
   CompactTable(int holes, int bucketBits, std::size_t maxBytes)
-      : bits_(bucketBits),
-        words_(std::size_t{8} << bucketBits,
-               std::min(maxBytes, std::size_t{64} << std::min(holes - 1, 40)) / 8) {
+      : bits_(bucketBits), words_(std::size_t{8} << bucketBits, MostBytes(holes, maxBytes) / 8) {
     base_ = reinterpret_cast<Slot*>(words_.data());
+  }
+  // The bound, or the bytes of 1 << (holes - 1) buckets where that is less. The shift is
+  // taken only where it fits in a size_t (32 bits in the browser).
+  static std::size_t MostBytes(int holes, std::size_t maxBytes) {
+    const int bits = holes - 1 + 6;
+    return bits < std::numeric_limits<std::size_t>::digits
+               ? std::min(maxBytes, std::size_t{1} << bits)
+               : maxBytes;
   }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
   static bool Fits(int holes, int bucketBits) {
