@@ -62,14 +62,6 @@ class CompactTable {
       : bits_(bucketBits), words_(std::size_t{8} << bucketBits, MostBytes(holes, maxBytes) / 8) {
     base_ = reinterpret_cast<Slot*>(words_.data());
   }
-  // The bound, or the bytes of 1 << (holes - 1) buckets where that is less. The shift is
-  // taken only where it fits in a size_t (32 bits in the browser).
-  static std::size_t MostBytes(int holes, std::size_t maxBytes) {
-    const int bits = holes - 1 + 6;
-    return bits < std::numeric_limits<std::size_t>::digits
-               ? std::min(maxBytes, std::size_t{1} << bits)
-               : maxBytes;
-  }
   // Whether `holes`-bit keys leave a slot's share of the key with buckets of these bits.
   static bool Fits(int holes, int bucketBits) {
     return bucketBits < holes && holes - bucketBits < kValueBits;
@@ -79,7 +71,8 @@ class CompactTable {
   // may write the table at the same time, so its slots are read a word at a time as atomics;
   // alone, a lookup reads the line by plain vector loads.
   bool ContainsMixed(std::uint64_t m, bool shared) const {
-    return shared ? Holds<true>(Bucket(m), Rest(m)) : Holds<false>(Bucket(m), Rest(m));
+    int taken;  // not asked for: the compiler leaves its count out
+    return shared ? Scan<true>(Bucket(m), Rest(m), taken) : Scan<false>(Bucket(m), Rest(m), taken);
   }
   void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
   // True when the key took a slot that was free. The slot is taken by a plain store, also
@@ -134,6 +127,14 @@ class CompactTable {
   int BucketBits() const { return bits_; }
 
  private:
+  // The bound, or the bytes of 1 << (holes - 1) buckets where that is less. The shift is
+  // taken only where it fits in a size_t (32 bits in the browser).
+  static std::size_t MostBytes(int holes, std::size_t maxBytes) {
+    const int bits = holes - 1 + 6;
+    return bits < std::numeric_limits<std::size_t>::digits
+               ? std::min(maxBytes, std::size_t{1} << bits)
+               : maxBytes;
+  }
   template <bool kShared>
   bool Put(std::uint64_t m, Slot work) {
     Slot* b = Bucket(m);
@@ -178,15 +179,6 @@ class CompactTable {
       __builtin_memcpy(&l, b + q * kSlots / 4, sizeof l);
       return l;
     }
-  }
-  // Some slot of the bucket holds r.
-  template <bool kShared>
-  static bool Holds(const Slot* b, Slot r) {
-    decltype(Lanes{} == Lanes{}) any = {};
-#pragma GCC unroll 4
-    for (int q = 0; q < 4; ++q) any |= (Quarter<kShared>(b, q) & kValue) == r;
-    const Lanes64 folded = reinterpret_cast<Lanes64>(any);
-    return (folded[0] | folded[1]) != 0;
   }
   // Whether some slot of the bucket holds r, and the number of its taken slots, from one
   // read of the line.

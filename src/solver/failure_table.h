@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "solver/compact_table.h"
 #include "solver/keys.h"
@@ -27,6 +28,17 @@ class FailureTable;
 
 template <>
 class FailureTable<1> {
+  // f applied to the table in use, of four-byte slots or of eight-byte ones (first in the
+  // class: the functions below deduce their results from it).
+  template <typename F>
+  decltype(auto) Use(F&& f) const {
+    return narrow_ ? f(std::as_const(*n_)) : f(std::as_const(*w_));
+  }
+  template <typename F>
+  decltype(auto) Use(F&& f) {
+    return narrow_ ? f(*n_) : f(*w_);
+  }
+
  public:
   FailureTable(int holes, std::size_t maxBytes)
       : holes_(std::max(holes, 2)), maxBytes_(maxBytes), mix_(holes_) {
@@ -47,19 +59,15 @@ class FailureTable<1> {
   // lookup and insert.
   Key<1> Filed(const Key<1>& key) const { return {mix_(key[0])}; }
   bool ContainsFiled(const Key<1>& f) const {
-    return narrow_ ? n_->ContainsMixed(f[0], shared_) : w_->ContainsMixed(f[0], shared_);
+    return Use([&](const auto& t) { return t.ContainsMixed(f[0], shared_); });
   }
   // Asks for the bucket ahead of its lookup.
   void PrefetchFiled(const Key<1>& f) const {
-    if (narrow_)
-      n_->PrefetchMixed(f[0]);
-    else
-      w_->PrefetchMixed(f[0]);
+    Use([&](const auto& t) { t.PrefetchMixed(f[0]); });
   }
   void InsertFiled(const Key<1>& f, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
-    if (narrow_ ? n_->InsertMixed(f[0], work, shared_) : w_->InsertMixed(f[0], work, shared_))
-      Count();
+    if (Use([&](auto& t) { return t.InsertMixed(f[0], work, shared_); })) Count();
   }
 
   // At its bound: new entries only take the place of others.
@@ -80,35 +88,32 @@ class FailureTable<1> {
     const int bits = NextBits();
     if (bits < 0) return false;
     const std::size_t before = Bytes();
-    if (narrow_)
-      n_->BeginGrow(bits);
-    else
-      w_->BeginGrow(bits);
+    Use([bits](auto& t) { t.BeginGrow(bits); });
     peak_ = std::max(peak_, Bytes() + (Words::kGrowsInPlace ? 0 : before));
     return true;
   }
   void GrowPart(int k, int n) {
-    if (narrow_)
-      n_->GrowPart(k, n);
-    else
-      w_->GrowPart(k, n);
+    Use([k, n](auto& t) { t.GrowPart(k, n); });
   }
   void EndGrow() {
-    if (narrow_)
-      n_->EndGrow();
-    else
-      w_->EndGrow();
+    Use([](auto& t) { t.EndGrow(); });
   }
   // From now on other threads read and write the table.
   void Share() { shared_ = true; }
 
   std::size_t PeakBytes() const { return peak_; }
-  std::size_t Bytes() const { return narrow_ ? n_->Bytes() : w_->Bytes(); }
+  std::size_t Bytes() const {
+    return Use([](const auto& t) { return t.Bytes(); });
+  }
 
  private:
   static constexpr int kFirstBits = 12;  // 4096 buckets of 64 bytes
-  int Bits() const { return narrow_ ? n_->BucketBits() : w_->BucketBits(); }
-  std::size_t Capacity() const { return narrow_ ? n_->Capacity() : w_->Capacity(); }
+  int Bits() const {
+    return Use([](const auto& t) { return t.BucketBits(); });
+  }
+  std::size_t Capacity() const {
+    return Use([](const auto& t) { return t.Capacity(); });
+  }
   bool Loaded() const { return count_.load(std::memory_order_relaxed) * 4 >= Capacity() * 3; }
   // The bucket bits of the next size within the bound, or -1. In place the old table is part
   // of the new one, which stays below the bound (a table of the whole bound would leave none

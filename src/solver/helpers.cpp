@@ -91,8 +91,8 @@ void Helpers<W>::Start() {
   }
 }
 
-// The copying of a large table took a third of a second and more on one thread while the
-// helpers stood idle: they copy with it.
+// Growing a large table took a third of a second and more on one thread while the helpers
+// stood idle: they take parts of it.
 template <int W>
 void Helpers<W>::GrowTable() {
   plan_.pause.store(true, std::memory_order_seq_cst);
@@ -103,7 +103,7 @@ void Helpers<W>::GrowTable() {
     nextPart_.store(0, std::memory_order_relaxed);
     partsDone_.store(0, std::memory_order_relaxed);
     growing_.store(true, std::memory_order_release);
-    CopyParts();
+    GrowParts();
     while (partsDone_.load(std::memory_order_acquire) < parts_) std::this_thread::yield();
     growing_.store(false, std::memory_order_relaxed);
     table_.EndGrow();
@@ -112,9 +112,9 @@ void Helpers<W>::GrowTable() {
   while (waiting_.load(std::memory_order_acquire) > 0) std::this_thread::yield();
 }
 
-// Takes parts of the growing table's copying until none is left.
+// Takes parts of the growing table until none is left.
 template <int W>
-void Helpers<W>::CopyParts() {
+void Helpers<W>::GrowParts() {
   for (int k = nextPart_.fetch_add(1, std::memory_order_relaxed); k < parts_;
        k = nextPart_.fetch_add(1, std::memory_order_relaxed)) {
     table_.GrowPart(k, parts_);
@@ -167,7 +167,7 @@ void Helpers<W>::Work() {
       waiting_.fetch_add(1, std::memory_order_acq_rel);
       while (plan_.pause.load(std::memory_order_acquire) &&
              !plan_.stop.load(std::memory_order_relaxed)) {
-        if (growing_.load(std::memory_order_acquire)) CopyParts();
+        if (growing_.load(std::memory_order_acquire)) GrowParts();
         std::this_thread::yield();
       }
       waiting_.fetch_sub(1, std::memory_order_acq_rel);

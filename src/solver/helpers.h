@@ -69,7 +69,7 @@ class Helpers {
 
   // The table is shared from now on, and the helpers start taking jobs.
   void Start();
-  // Makes the helpers leave their jobs and wait, grows the table with them (each copies parts
+  // Makes the helpers leave their jobs and wait, grows the table with them (each takes parts
   // of it), and lets them go on. Only the search's own thread calls it.
   void GrowTable();
 
@@ -80,7 +80,7 @@ class Helpers {
 
   bool Take(Plan::Job& job, WorkingBoard& pos);
   void Work();
-  void CopyParts();
+  void GrowParts();
 
   const WorkingBoard start_;
   FailureTable<W>& table_;
@@ -88,8 +88,8 @@ class Helpers {
   Plan plan_;
   std::atomic<std::uint64_t> nodes_{0};
   std::atomic<int> waiting_{0};  // helpers that wait for the table to move
-  // The copying of a growing table: whether it runs, its parts, the next part to take and the
-  // parts done.
+  // The growing of the table: whether it runs, its parts, the next part to take and the parts
+  // done.
   std::atomic<bool> growing_{false};
   int parts_ = 1;
   std::atomic<int> nextPart_{0}, partsDone_{0};

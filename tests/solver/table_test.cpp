@@ -94,12 +94,12 @@ TEST(SolverTable, GrowingInPartsKeepsItsEntries) {
     EXPECT_EQ(fill(shared,
                    [parts](solver::FailureTable<1>& t) {
                      ASSERT_TRUE(t.BeginGrow());
-                     std::vector<std::thread> copiers;
+                     std::vector<std::thread> growers;
                      for (int c = 0; c < 4; ++c)
-                       copiers.emplace_back([&t, parts, c] {
+                       growers.emplace_back([&t, parts, c] {
                          for (int p = c; p < parts; p += 4) t.GrowPart(p, parts);
                        });
-                     for (std::thread& c : copiers) c.join();
+                     for (std::thread& c : growers) c.join();
                      t.EndGrow();
                    }),
               grown);
