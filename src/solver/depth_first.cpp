@@ -42,6 +42,7 @@ class Search {
     if (table_ != nullptr) {
       keys_.emplace(start);
       if (BitBoard::Fits(start)) bitboard_.emplace(start);
+      endgame_ = table_->Endgame();
     }
   }
 
@@ -61,6 +62,9 @@ class Search {
   void Advance(const TahRec& t);
   void Fail(std::size_t d, std::uint64_t work);
   void TakeBack(const TahRec& t);
+  // The positions the moves of the current position lead to are few enough for the endgame
+  // filter to answer for them.
+  bool FewAfter() const { return endgame_ != nullptr && s_.PocetZervin - 1 <= endgame_->MaxPegs(); }
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
     return *levels_[d];
@@ -68,6 +72,7 @@ class Search {
 
   WorkingBoard s_;
   FailureTable<W>* table_;
+  const EndgameFilter* endgame_ = nullptr;
   std::optional<Keys<W>> keys_;
   std::optional<BitBoard> bitboard_;
   std::uint64_t startAfter_ = 0;
@@ -90,14 +95,22 @@ bool Search<W>::Enter(std::size_t d) {
   // lines are asked for at once: the lookups then find them in the cache, and a position
   // that failed before is skipped without making its move. The bit boards make each key as
   // soon as its move has passed the mobility filter, so that the lines come while the list
-  // is pruned and ordered.
+  // is pruned and ordered. Positions few enough for the endgame filter ask for its line
+  // instead.
+  const bool few = FewAfter();
+  auto prefetch = [this, few](const Key<W>& k) {
+    if (few)
+      endgame_->Prefetch(k[0]);
+    else
+      table_->PrefetchFiled(k);
+  };
   if (bitboard_) {
     if (L.keys.size() <= BitBoard::kMaxMoves) L.keys.resize(BitBoard::kMaxMoves + 1);
     bitboard_->ZjistiTahy(
         s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
-        [this](const TahRec& t, int side) {
+        [this, &prefetch](const TahRec& t, int side) {
           const Key<W> k = table_->Filed(keys_->CanonicalAfter(t, side));
-          table_->PrefetchFiled(k);
+          prefetch(k);
           return k;
         });
   } else {
@@ -106,7 +119,7 @@ bool Search<W>::Enter(std::size_t d) {
       if (L.keys.size() <= L.PocetTahu) L.keys.resize(L.PocetTahu + 1u);
       for (Word m = 1; m <= L.PocetTahu; ++m) {
         L.keys[m] = table_->Filed(keys_->CanonicalAfter(L.SeznamTahu[m]));
-        table_->PrefetchFiled(L.keys[m]);
+        prefetch(L.keys[m]);
       }
     }
   }
@@ -203,10 +216,12 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         if (plan_ != nullptr)
           plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
         const bool limit = nodeLimit != 0 && nodes_ >= nodeLimit;
-        if (!limit && table_ && table_->ContainsFiled(L.keys[static_cast<std::size_t>(L.i)])) {
-          // Failed before: searched at once, as if the move had been made and taken back.
-          // Nothing was explored, so there is nothing to poll for; the level goes on as
-          // after any failed move.
+        const Key<W>* key = table_ ? &L.keys[static_cast<std::size_t>(L.i)] : nullptr;
+        if (!limit && key != nullptr &&
+            (FewAfter() ? !endgame_->Contains((*key)[0]) : table_->ContainsFiled(*key))) {
+          // Failed before, or known to fail: searched at once, as if the move had been made
+          // and taken back. Nothing was explored, so there is nothing to poll for; the level
+          // goes on as after any failed move.
           ++hits_;
           if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
           continue;

@@ -10,9 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "solver/compact_table.h"
+#include "solver/endgame.h"
 #include "solver/keys.h"
 #include "solver/word_memory.h"
 
@@ -101,6 +103,11 @@ class FailureTable<1> {
   // From now on other threads read and write the table.
   void Share() { shared_ = true; }
 
+  // The positions of few pegs from which the search succeeds (endgame.h): one of up to the
+  // filter's MaxPegs pegs that it does not hold has failed. Only for the search as written.
+  void UseEndgame(const EndgameFilter& f) { endgame_ = f; }
+  const EndgameFilter* Endgame() const { return endgame_ ? &*endgame_ : nullptr; }
+
   std::size_t PeakBytes() const { return peak_; }
   std::size_t Bytes() const {
     return Use([](const auto& t) { return t.Bytes(); });
@@ -132,6 +139,7 @@ class FailureTable<1> {
   int holes_;
   std::size_t maxBytes_;
   KeyMix mix_;
+  std::optional<EndgameFilter> endgame_;
   bool narrow_ = true;
   std::unique_ptr<CompactTable<std::uint32_t>> n_;
   std::unique_ptr<CompactTable<std::uint64_t>> w_;
@@ -176,6 +184,7 @@ class FailureTable {
   // Keys are filed as they are; the lookup, the prefetch of the key's first slot and the
   // insert by their filed keys.
   Key<W> Filed(const Key<W>& key) const { return key; }
+  const EndgameFilter* Endgame() const { return nullptr; }  // only for keys of one word
   bool ContainsFiled(const Key<W>& key) const { return Contains(key); }
   void PrefetchFiled(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
   void InsertFiled(const Key<W>& key, std::uint64_t work) { Insert(key, work); }

@@ -133,6 +133,8 @@ struct Options {
   // positions in which other pegs could still come to the lonely one, some of them solvable;
   // FindLine's complete search goes without it.
   bool lonelyCut = true;
+  // The positions of few pegs known to succeed, where the program carries them (endgame.h).
+  bool endgame = true;
   // One thread fewer than the processors the process may use, at most 15.
   static int DefaultHelpers();
 };
@@ -160,8 +162,8 @@ struct Result {
   std::size_t tableBytes = 0;     // memory the table of failed positions took
   std::uint64_t helperNodes = 0;  // positions the helper threads searched
   bool complete = false;          // FindLine: the complete search ran (the first found none)
-  // Moves skipped because the table held the position they lead to as failed: neither made
-  // nor entered, so not among the nodes.
+  // Moves skipped because the table held the position they lead to as failed, or the endgame
+  // filter did not hold it as succeeding: neither made nor entered, so not among the nodes.
   std::uint64_t tableHits = 0;
   // Cancelled or stopped by the node limit without a line: the moves on its path then.
   std::vector<TahRec> path;

@@ -199,51 +199,6 @@ TEST(SolverSearch, SuccessIsTheSameForMirrorImages) {
 
 namespace {
 
-// A mid-game position: random legal moves from the start until `pegs` are left.
-WorkingBoard MidGame(const WorkingBoard& start, int pegs, std::mt19937& rng) {
-  for (;;) {
-    WorkingBoard p = start;
-    while (p.PocetZervin > pegs) {
-      const auto all = AllMoves(p);
-      if (all.empty()) break;
-      p.MakeMove(all[rng() % all.size()]);
-      --p.PocetZervin;
-    }
-    if (p.PocetZervin == pegs) return p;
-  }
-}
-
-// A position with a line to one peg: moves played backwards from one peg (a peg jumps back
-// over an empty hole, leaving pegs on both), until `pegs` are on the board.
-WorkingBoard Backwards(WorkingBoard shape, int pegs, std::mt19937& rng) {
-  for (;;) {
-    WorkingBoard p = shape;
-    std::vector<std::pair<int, int>> holes;
-    for (int y = 1; y <= p.PoleVyska; ++y)
-      for (int x = 1; x <= p.PoleSirka; ++x)
-        if (p.At(x, y) != 0) {
-          p.Set(x, y, 2);
-          holes.emplace_back(x, y);
-        }
-    const auto [x0, y0] = holes[rng() % holes.size()];
-    p.Set(x0, y0, 1);
-    int n = 1;
-    for (int tries = 0; n < pegs && tries < 2000; ++tries) {
-      const auto [x, y] = holes[rng() % holes.size()];
-      const int d = static_cast<int>(rng() % 4), dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-      const int mx = x + dx[d], my = y + dy[d], ox = x + 2 * dx[d], oy = y + 2 * dy[d];
-      if (p.At(x, y) != 1 || ox < 1 || oy < 1 || ox > p.PoleSirka || oy > p.PoleVyska) continue;
-      if (p.At(mx, my) != 2 || p.At(ox, oy) != 2) continue;
-      p.Set(x, y, 2);
-      p.Set(mx, my, 1);
-      p.Set(ox, oy, 1);
-      ++n;
-    }
-    p.CountPegs();
-    if (n == pegs) return p;
-  }
-}
-
 solver::Options WithHelpers(int helpers, std::size_t tableBytes = std::size_t{512} << 20) {
   solver::Options o;
   o.helpers = helpers;

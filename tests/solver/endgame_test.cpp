@@ -1,0 +1,182 @@
+// The positions of few pegs known to succeed: the listing against the plain search, the
+// filter that carries them, and the line of a search that uses them.
+#include "solver/endgame.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <set>
+
+#include "boards.h"
+#include "solver/compact_table.h"
+#include "solver/keys.h"
+
+using namespace solver_test;
+using solver::WorkingBoard;
+
+namespace {
+
+solver::Options Plain(std::uint64_t limit = 0) {
+  solver::Options o;
+  o.fast = false;
+  o.nodeLimit = limit;
+  return o;
+}
+
+// `pegs` pegs on random holes of the shape, the other holes empty.
+WorkingBoard RandomPegs(WorkingBoard p, int pegs, std::mt19937& rng) {
+  std::vector<std::pair<int, int>> holes;
+  for (int y = 1; y <= p.PoleVyska; ++y)
+    for (int x = 1; x <= p.PoleSirka; ++x)
+      if (p.At(x, y) != 0) {
+        p.Set(x, y, 2);
+        holes.emplace_back(x, y);
+      }
+  std::shuffle(holes.begin(), holes.end(), rng);
+  for (int i = 0; i < pegs; ++i) p.Set(holes[i].first, holes[i].second, 1);
+  p.CountPegs();
+  return p;
+}
+
+// Random legal moves from the start until `pegs` are left or no move is.
+WorkingBoard Played(WorkingBoard p, int pegs, std::mt19937& rng) {
+  while (p.PocetZervin > pegs) {
+    const auto all = AllMoves(p);
+    if (all.empty()) break;
+    p.MakeMove(all[rng() % all.size()]);
+    --p.PocetZervin;
+  }
+  return p;
+}
+
+}  // namespace
+
+// A position of up to the listing's pegs is listed (as its smallest image) exactly when the
+// plain search finds a line from it: on the cross, on the 37-cell board and on a board that
+// is not square, for positions played backwards from one peg (most succeed), forwards from
+// the start and at random (most fail).
+TEST(SolverEndgame, ListsExactlyThePositionsThePlainSearchSucceedsFrom) {
+  std::mt19937 rng(7);
+  const std::vector<std::string> wide = {"_ooooo", "oooooo", "oooooo", "oooooo"};
+  for (const auto& rows : {kCross, kStandard, wide}) {
+    const WorkingBoard start = FromRows(rows);
+    std::vector<std::uint64_t> listed = solver::SucceedingPositions(start, 9);
+    std::sort(listed.begin(), listed.end());
+    int found = 0, none = 0;
+    for (int round = 0; round < 600; ++round) {
+      const int pegs = 1 + static_cast<int>(rng() % 9);
+      const WorkingBoard p = round % 3 == 0   ? Backwards(start, pegs, rng)
+                             : round % 3 == 1 ? RandomPegs(start, pegs, rng)
+                                              : Played(start, pegs, rng);
+      if (p.PocetZervin > 9) continue;  // random play got stuck on more pegs
+      solver::Hooks hooks;
+      const bool succeeds = solver::NajdiReseni(p, hooks, Plain()).nalezl;
+      const std::uint64_t key = solver::Keys<1>(p).Canonical()[0];
+      ASSERT_EQ(std::binary_search(listed.begin(), listed.end(), key), succeeds)
+          << rows[0] << " round " << round;
+      ++(succeeds ? found : none);
+    }
+    EXPECT_GT(found, 100) << rows[0];
+    EXPECT_GT(none, 100) << rows[0];
+  }
+}
+
+// A filter holds every key it was made of, and few others.
+TEST(SolverEndgame, FilterHoldsItsKeysAndFewOthers) {
+  std::mt19937_64 rng(3);
+  std::set<std::uint64_t> in;
+  while (in.size() < 100000) in.insert(rng() & ((std::uint64_t{1} << 33) - 1));
+  const std::vector<std::uint64_t> keys(in.begin(), in.end());
+  const std::vector<std::uint64_t> words = solver::EndgameFilter::Make(keys);
+  const std::size_t blocks = words.size() / solver::EndgameFilter::kBlockWords;
+  ASSERT_GE(words.size() * 64, keys.size() * solver::EndgameFilter::kMinBits);
+  ASSERT_LT(words.size() * 64, 2 * keys.size() * solver::EndgameFilter::kMinBits);
+  const solver::EndgameFilter f(5, words.data(), blocks);
+  for (const std::uint64_t k : keys) ASSERT_TRUE(f.Contains(k));
+  int others = 0, held = 0;
+  while (others < 100000) {
+    const std::uint64_t k = rng() & ((std::uint64_t{1} << 33) - 1);
+    if (in.count(k) != 0) continue;
+    ++others;
+    held += f.Contains(k);
+  }
+  EXPECT_LT(held, others / 20);
+}
+
+// The program carries the cross's filter, to 13 pegs, for that shape alone, and reads an
+// image only when it is whole and for the board's shape.
+TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
+  const WorkingBoard cross = FromRows(kCross);
+  const auto f = solver::EmbeddedEndgame(cross);
+  ASSERT_TRUE(f.has_value());
+  EXPECT_EQ(f->MaxPegs(), 13);
+  const solver::KeyMix mix(33);
+  for (const std::uint64_t k : solver::SucceedingPositions(cross, 9))
+    ASSERT_TRUE(f->Contains(mix(k)));
+  // The cross one column and row in from the edge of a larger board, and the 37-cell board.
+  std::vector<std::string> inset(9, ".........");
+  for (int y = 0; y < 7; ++y) inset[y + 1].replace(1, 7, kCross[y]);
+  EXPECT_FALSE(solver::EmbeddedEndgame(FromRows(inset)).has_value());
+  EXPECT_FALSE(solver::EmbeddedEndgame(FromRows(kStandard)).has_value());
+
+  const WorkingBoard small = FromRows({"_oooo", "ooooo", "ooooo"});
+  std::vector<unsigned char> image = solver::MakeEndgameImage(small, 6);
+  const auto read = [&](const std::vector<unsigned char>& i, const WorkingBoard& b) {
+    return solver::ReadEndgameImage(b, i.data(), i.size());
+  };
+  const auto g = read(image, small);
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(g->MaxPegs(), 6);
+  const solver::KeyMix mix15(15);
+  for (const std::uint64_t k : solver::SucceedingPositions(small, 6))
+    ASSERT_TRUE(g->Contains(mix15(k)));
+  EXPECT_FALSE(read(image, cross).has_value());
+  EXPECT_FALSE(read(image, FromRows({"_ooo.", "ooooo", "ooooo"})).has_value());
+  EXPECT_FALSE(read({image.begin(), image.end() - 8}, small).has_value());
+  EXPECT_FALSE(read({image.begin(), image.begin() + 100}, small).has_value());
+  std::vector<unsigned char> bad = image;
+  bad[0] = 'X';
+  EXPECT_FALSE(read(bad, small).has_value());
+  // A count of blocks that is not the image's, or not a power of two.
+  solver::EndgameImageHeader h;
+  std::memcpy(&h, image.data(), sizeof h);
+  for (const std::uint64_t blocks : {h.blocks * 2, h.blocks + 1, std::uint64_t{0}}) {
+    solver::EndgameImageHeader c = h;
+    c.blocks = blocks;
+    bad = image;
+    std::memcpy(bad.data(), &c, sizeof c);
+    EXPECT_FALSE(read(bad, small).has_value()) << blocks;
+  }
+}
+
+// With the filter, the search on the cross finds the plain search's line, and searches
+// fewer positions than without it.
+TEST(SolverEndgame, TheLineStaysThePlainSearchs) {
+  std::mt19937 rng(19);
+  const WorkingBoard start = FromRows(kCross);
+  int found = 0, none = 0, fewer = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int pegs = 14 + static_cast<int>(rng() % 5);
+    const WorkingBoard p = round % 2 ? MidGame(start, pegs, rng) : Backwards(start, pegs, rng);
+    solver::Hooks hooks;
+    const auto plain = solver::NajdiReseni(p, hooks, Plain(1000000));
+    if (plain.limit) continue;
+    solver::Options without;
+    without.endgame = false;
+    without.helpers = 0;
+    solver::Options with = without;
+    with.endgame = true;
+    const auto a = solver::NajdiReseni(p, hooks, with);
+    const auto b = solver::NajdiReseni(p, hooks, without);
+    ASSERT_EQ(a.nalezl, plain.nalezl) << round;
+    ASSERT_EQ(a.Tahy, plain.Tahy) << round;
+    ASSERT_EQ(b.Tahy, plain.Tahy) << round;
+    fewer += a.nodes < b.nodes;
+    ++(plain.nalezl ? found : none);
+  }
+  EXPECT_GT(found, 10);
+  EXPECT_GT(none, 10);
+  EXPECT_GT(fewer, 20);
+}
