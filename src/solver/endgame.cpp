@@ -180,6 +180,7 @@ int Holes(const WorkingBoard& board) {
 EndgameImageHeader HeaderOf(const WorkingBoard& board) {
   EndgameImageHeader h{};
   std::memcpy(h.magic, EndgameImageHeader::kMagic, sizeof h.magic);
+  h.order = EndgameImageHeader::kOrder;
   h.width = board.PoleSirka;
   h.height = board.PoleVyska;
   for (int y = 1; y <= board.PoleVyska; ++y)
@@ -204,19 +205,28 @@ std::vector<unsigned char> MakeEndgameImage(const WorkingBoard& shape, int maxPe
   return image;
 }
 
+bool WholeEndgameImage(const unsigned char* image, std::size_t size) {
+  EndgameImageHeader h;
+  if (image == nullptr || size < sizeof h ||
+      reinterpret_cast<std::uintptr_t>(image) % alignof(std::uint64_t) != 0)
+    return false;
+  std::memcpy(&h, image, sizeof h);
+  const std::size_t words = (size - sizeof h) / sizeof(std::uint64_t);
+  return std::memcmp(h.magic, EndgameImageHeader::kMagic, sizeof h.magic) == 0 &&
+         h.order == EndgameImageHeader::kOrder && h.maxPegs >= 1 &&
+         (size - sizeof h) % (EndgameFilter::kBlockWords * sizeof(std::uint64_t)) == 0 &&
+         h.blocks != 0 && (h.blocks & (h.blocks - 1)) == 0 &&
+         h.blocks == words / EndgameFilter::kBlockWords;
+}
+
 std::optional<EndgameFilter> ReadEndgameImage(const WorkingBoard& board, const unsigned char* image,
                                               std::size_t size) {
+  if (!WholeEndgameImage(image, size)) return std::nullopt;
   EndgameImageHeader h;
-  if (image == nullptr || size < sizeof h) return std::nullopt;
   std::memcpy(&h, image, sizeof h);
   const EndgameImageHeader want = HeaderOf(board);
-  if (std::memcmp(h.magic, want.magic, sizeof h.magic) != 0 || h.width != want.width ||
-      h.height != want.height || std::memcmp(h.rows, want.rows, sizeof h.rows) != 0)
-    return std::nullopt;
-  const std::size_t words = (size - sizeof h) / sizeof(std::uint64_t);
-  if (h.maxPegs < 1 || h.blocks == 0 || (h.blocks & (h.blocks - 1)) != 0 ||
-      words % EndgameFilter::kBlockWords != 0 || h.blocks != words / EndgameFilter::kBlockWords ||
-      reinterpret_cast<std::uintptr_t>(image + sizeof h) % alignof(std::uint64_t) != 0)
+  if (h.width != want.width || h.height != want.height ||
+      std::memcmp(h.rows, want.rows, sizeof h.rows) != 0)
     return std::nullopt;
   return EndgameFilter(static_cast<int>(h.maxPegs),
                        reinterpret_cast<const std::uint64_t*>(image + sizeof h), h.blocks);

@@ -12,10 +12,10 @@
 // listed may skip it as failed, and the line it finds stays the same.
 //
 // The list for the 33-hole cross, to 13 pegs (13 million positions up to symmetry), is made
-// when the program is built (tools/endgamegen) and embedded as a filter: a blocked Bloom
-// filter of 16 MiB, one cache line a lookup. A filter answers "listed" for every listed
-// position and for about 1 % of the others, which the search then searches as it would
-// without it: the line stays the same either way.
+// when the program is built (tools/endgamegen) into the image of a filter, installed with the
+// program's data: a blocked Bloom filter of 16 MiB, one cache line a lookup. A filter answers
+// "listed" for every listed position and for about 1 % of the others, which the search then
+// searches as it would without it: the line stays the same either way.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -69,29 +69,39 @@ class EndgameFilter {
   std::size_t mask_;
 };
 
-// A filter as the program embeds it: a header that names the board's shape, then the
-// filter's words, in the byte order of the machine that made it. The header fills two cache
-// lines, so that each block of an image that starts on a line has a line of its own.
+// A filter as the program carries it: a header that names the board's shape, then the
+// filter's words, in the byte order of the machine that made it: one of the other order reads
+// `order` wrong and goes without. The header fills two cache lines, so that each block of an
+// image that starts on a line has a line of its own.
 struct EndgameImageHeader {
   static constexpr char kMagic[8] = {'Z', 'V', 'E', 'N', 'D', 'G', '0', '1'};
+  static constexpr std::uint64_t kOrder = 0x0102030405060708;
   char magic[8];
+  std::uint64_t order;
   std::uint32_t width, height;
   std::uint32_t rows[kMaxSide];  // the holes of each row, bit x - 1 for column x
   std::uint32_t maxPegs;
-  std::uint32_t unused[9];
+  std::uint32_t unused[8];
   std::uint64_t blocks;
 };
 static_assert(sizeof(EndgameImageHeader) == 128);
 
+// The name of the cross's image among the program's data.
+inline constexpr char kEndgameFile[] = "endgame-cross.bin";
+
 // The image of a filter of the shape's succeeding positions to maxPegs pegs.
 std::vector<unsigned char> MakeEndgameImage(const WorkingBoard& shape, int maxPegs);
+
+// An image of `size` bytes is one: its header, of this byte order, and its words all there.
+bool WholeEndgameImage(const unsigned char* image, std::size_t size);
 
 // The filter that an image of `size` bytes holds for the board's shape, or none when the image
 // is for another shape or is not whole. The filter reads the image, which must outlive it.
 std::optional<EndgameFilter> ReadEndgameImage(const WorkingBoard& board, const unsigned char* image,
                                               std::size_t size);
 
-// The filter the program carries for this board's shape (the 33-hole cross), or none.
-std::optional<EndgameFilter> EmbeddedEndgame(const WorkingBoard& board);
+// The filter the program carries for this board's shape (the 33-hole cross), or none
+// (endgame_file.cpp).
+std::optional<EndgameFilter> CarriedEndgame(const WorkingBoard& board);
 
 }  // namespace solver

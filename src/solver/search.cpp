@@ -8,8 +8,8 @@
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once;
 //   - on the 33-hole cross, the positions of up to 13 pegs from which the search succeeds,
-//     listed when the program is built (endgame.h): a move into one of so few pegs that is
-//     not listed is skipped as failed;
+//     listed when the program is built and installed with it (endgame.h): a move into one of
+//     so few pegs that is not listed is skipped as failed;
 //   - helper threads, on searches that run long (helpers.h).
 // The search itself, level by level, is in depth_first.h. Below them, the game's use of the
 // search: the complete search that follows when the search as written finds nothing, and the
@@ -37,7 +37,7 @@ Result SearchFast(const WorkingBoard& start, int holes, Hooks& hooks, const Opti
   FailureTable<W> table(holes, options.tableBytes);
   // The positions of few pegs that succeed are those of the search as written.
   if constexpr (W == 1) {
-    const std::optional<EndgameFilter> f = EmbeddedEndgame(start);
+    const std::optional<EndgameFilter> f = CarriedEndgame(start);
     if (f && start.lonelyCut && options.endgame) table.UseEndgame(*f);
   }
   // A table of longer keys cannot make room once full (an entry rewritten in place could be

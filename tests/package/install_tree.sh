@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install of the build folder into a scratch root, prefix /usr: exactly the expected
-# files (the game in usr/games, the tools in usr/bin, the desktop entry, the icons, the
-# metainfo, the man pages, the licence texts), the metainfo, desktop entry and icons valid
-# together (appstreamcli validate-tree), each icon of its size, the scalable icon drawing the
+# files (the game in usr/games, the tools in usr/bin, the solver's data, the desktop entry, the
+# icons, the metainfo, the man pages, the licence texts), the metainfo, desktop entry and icons
+# valid together (appstreamcli validate-tree), each icon of its size, the scalable icon drawing the
 # same pixels as the 32 px one, the man pages rendering without a warning, and the project's
 # version as the metainfo's newest release and in the man pages' headers.
 #
@@ -39,6 +39,7 @@ expected=(
   usr/share/man/man6/zerviny.6 usr/share/man/man6/zerviny-solve.6
   usr/share/man/man6/zerviny-render.6
   usr/share/doc/zerviny/LICENSE usr/share/doc/zerviny/COPYING
+  usr/share/zerviny/endgame-cross.bin
   "$icons/scalable/apps/$id.svg"
 )
 sizes=(16 32 48 64 128 256)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: installed with apt, /usr/games/zerviny started under
-# Xvfb with a fresh HOME, its window compared pixel for pixel with the headless picture of the
-# fully drawn title (drawn by zerviny-render), then into the menu, the board saved under a
-# typed name, and the game quit from the menu with status 0. At the end the package, and
+# The Debian package as a player gets it: installed with apt (its solver reading its data),
+# /usr/games/zerviny started under Xvfb with a fresh HOME, its window compared pixel for pixel
+# with the headless picture of the fully drawn title (drawn by zerviny-render), then into the
+# menu, the board saved under a typed name, and the game quit from the menu with status 0. At the end the package, and
 # whatever apt installed along with it, is purged, and the machine's package list must be as
 # it was before.
 #
@@ -91,12 +91,19 @@ run() {
   for file in /usr/games/zerviny /usr/bin/zerviny-solve /usr/bin/zerviny-render \
     "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
     "/usr/share/icons/hicolor/48x48/apps/$id.png" "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
-    /usr/share/doc/zerviny/copyright; do
+    /usr/share/doc/zerviny/copyright /usr/share/zerviny/endgame-cross.bin; do
     [ -e "$file" ] || fail "$file is not installed"
   done
   [ "$(man -w zerviny 2>/dev/null)" = /usr/share/man/man6/zerviny.6.gz ] || fail "man zerviny finds no page"
   [ "$(/usr/bin/zerviny-solve --version | head -n1)" = "zerviny-solve (ZERVINY) $version" ] \
     || fail "the installed zerviny-solve --version is not $version"
+  # The installed solver reads its data: the cross from its centre in under a million nodes
+  # (about two million without the positions of few pegs).
+  local nodes
+  nodes=$(/usr/bin/zerviny-solve --threads 1 --text '..ooo../..ooo../ooooooo/ooo_ooo/ooooooo/..ooo../..ooo..' \
+    | sed -n 's/^nodes //p')
+  [ -n "$nodes" ] && [ "$nodes" -lt 1000000 ] \
+    || fail "the installed zerviny-solve searched ${nodes:-no} nodes on the cross (its data unread?)"
 
   # A display of its own: Xvfb picks a free number and reports it.
   exec 3>"$work/display"

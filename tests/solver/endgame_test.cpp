@@ -109,7 +109,7 @@ TEST(SolverEndgame, FilterHoldsItsKeysAndFewOthers) {
 // image only when it is whole and for the board's shape.
 TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
   const WorkingBoard cross = FromRows(kCross);
-  const auto f = solver::EmbeddedEndgame(cross);
+  const auto f = solver::CarriedEndgame(cross);
   ASSERT_TRUE(f.has_value());
   EXPECT_EQ(f->MaxPegs(), 13);
   const solver::KeyMix mix(33);
@@ -118,8 +118,8 @@ TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
   // The cross one column and row in from the edge of a larger board, and the 37-cell board.
   std::vector<std::string> inset(9, ".........");
   for (int y = 0; y < 7; ++y) inset[y + 1].replace(1, 7, kCross[y]);
-  EXPECT_FALSE(solver::EmbeddedEndgame(FromRows(inset)).has_value());
-  EXPECT_FALSE(solver::EmbeddedEndgame(FromRows(kStandard)).has_value());
+  EXPECT_FALSE(solver::CarriedEndgame(FromRows(inset)).has_value());
+  EXPECT_FALSE(solver::CarriedEndgame(FromRows(kStandard)).has_value());
 
   const WorkingBoard small = FromRows({"_oooo", "ooooo", "ooooo"});
   std::vector<unsigned char> image = solver::MakeEndgameImage(small, 6);
@@ -138,6 +138,9 @@ TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
   EXPECT_FALSE(read({image.begin(), image.begin() + 100}, small).has_value());
   std::vector<unsigned char> bad = image;
   bad[0] = 'X';
+  EXPECT_FALSE(read(bad, small).has_value());
+  bad = image;
+  std::reverse(bad.begin() + 8, bad.begin() + 16);  // made on a machine of the other byte order
   EXPECT_FALSE(read(bad, small).has_value());
   // A count of blocks that is not the image's, or not a power of two.
   solver::EndgameImageHeader h;

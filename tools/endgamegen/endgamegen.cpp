@@ -1,5 +1,5 @@
 // Writes the image of the filter of positions of up to 13 pegs on the 33-hole cross from
-// which the search succeeds (solver/endgame.h), which the build embeds in the program.
+// which the search succeeds (solver/endgame.h), which the program reads from its data.
 #include <cstdio>
 #include <string>
 #include <vector>
