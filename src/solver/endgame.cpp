@@ -191,6 +191,16 @@ EndgameImageHeader HeaderOf(const WorkingBoard& board) {
 
 }  // namespace
 
+WorkingBoard BoardOf(const CarriedShape& shape) {
+  WorkingBoard b;
+  b.PoleSirka = b.PoleVyska = 7;
+  for (int y = 1; y <= 7; ++y)
+    for (int x = 1; x <= 7; ++x)
+      if (shape.rows[y - 1][x - 1] == 'o') b.Po2[y][x] = 1;
+  b.PocetZervin = static_cast<Word>(Holes(b));
+  return b;
+}
+
 std::vector<unsigned char> MakeEndgameImage(const WorkingBoard& shape, int maxPegs) {
   const KeyMix mix(Holes(shape));
   std::vector<std::uint64_t> keys = SucceedingPositions(shape, maxPegs);

@@ -11,11 +11,13 @@
 // found, never whether. So a search that meets a position of up to k pegs which is not
 // listed may skip it as failed, and the line it finds stays the same.
 //
-// The list for the 33-hole cross, to 13 pegs (13 million positions up to symmetry), is made
-// when the program is built (tools/endgamegen) into the image of a filter, installed with the
-// program's data: a blocked Bloom filter of 16 MiB, one cache line a lookup. A filter answers
-// "listed" for every listed position and for about 1 % of the others, which the search then
-// searches as it would without it: the line stays the same either way.
+// The lists for the two standard boards, the 33-hole cross to 13 pegs (13.0 million positions
+// up to symmetry) and the 37-cell board to 12 (18.1 million), are made when the program is
+// built (tools/endgamegen) into the images of filters, installed with the program's data:
+// blocked Bloom filters of 16 MiB each, one cache line a lookup. A filter answers "listed" for
+// every listed position and for a few of the others (about 1 % on the cross, 3.5 % on the
+// 37-cell board), which the search then searches as it would without it: the line stays the
+// same either way.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +44,7 @@ class EndgameFilter {
   // The words of a filter of these mixed keys, in the fewest blocks (a power of two) that
   // give each key at least kMinBits bits.
   static std::vector<std::uint64_t> Make(const std::vector<std::uint64_t>& mixed);
-  static constexpr int kMinBits = 8;
+  static constexpr int kMinBits = 7;
 
   int MaxPegs() const { return maxPegs_; }
   // True for every key the filter was made of (and for a few others).
@@ -86,8 +88,24 @@ struct EndgameImageHeader {
 };
 static_assert(sizeof(EndgameImageHeader) == 128);
 
-// The name of the cross's image among the program's data.
-inline constexpr char kEndgameFile[] = "endgame-cross.bin";
+// The boards whose positions of few pegs the program carries: the name of the image among the
+// program's data, the board's holes ("o") and the most pegs listed. One more peg on either
+// would take several times the memory and the time to list.
+struct CarriedShape {
+  const char* file;
+  const char* rows[7];
+  int maxPegs;
+};
+inline constexpr CarriedShape kCarriedShapes[] = {
+    {"endgame-cross.bin",
+     {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
+     13},
+    {"endgame-standard.bin",
+     {"..ooo..", ".ooooo.", "ooooooo", "ooooooo", "ooooooo", ".ooooo.", "..ooo.."},
+     12},
+};
+// The shape's board, every hole holding a peg.
+WorkingBoard BoardOf(const CarriedShape& shape);
 
 // The image of a filter of the shape's succeeding positions to maxPegs pegs.
 std::vector<unsigned char> MakeEndgameImage(const WorkingBoard& shape, int maxPegs);
@@ -100,7 +118,7 @@ bool WholeEndgameImage(const unsigned char* image, std::size_t size);
 std::optional<EndgameFilter> ReadEndgameImage(const WorkingBoard& board, const unsigned char* image,
                                               std::size_t size);
 
-// The filter the program carries for this board's shape (the 33-hole cross), or none
+// The filter the program carries for this board's shape (one of kCarriedShapes), or none
 // (endgame_file.cpp).
 std::optional<EndgameFilter> CarriedEndgame(const WorkingBoard& board);
 

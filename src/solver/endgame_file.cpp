@@ -1,7 +1,8 @@
-// The image of the 33-hole cross's filter that the build makes (tools/endgamegen) and installs
-// beside the program's other data, mapped once per process: every search of the run reads the
-// same pages, which the system shares among the processes that map them. A program without
-// it (the browser's, or one whose file is missing or damaged) searches without.
+// The images of the standard boards' filters that the build makes (tools/endgamegen) and
+// installs beside the program's other data, mapped once per process: every search of the run
+// reads the same pages, which the system shares among the processes that map them. A program
+// without one (the browser's, or one whose file is missing or damaged) searches without.
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,29 +28,29 @@ struct Image {
 };
 
 #ifdef ZERVINY_ENDGAME_FILES
-// More than any image of the filter (16 MiB and its header): anything larger is not one.
+// More than any image of a filter (16 MiB and its header): anything larger is not one.
 constexpr off_t kMostBytes = off_t{1} << 30;
 
-// Where the image is looked for: installed, in share/zerviny beside the folder of the program
+// Where an image is looked for: installed, in share/zerviny beside the folder of the program
 // (usr/bin and usr/games alike); in a build folder, where the build made it.
-std::vector<std::string> Places() {
+std::vector<std::string> Places(const char* file) {
   std::vector<std::string> places;
   char exe[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n > 0) {
     std::string dir(exe, static_cast<std::size_t>(n));
     dir.resize(dir.rfind('/') + 1);
-    places.push_back(dir + "../share/zerviny/" + kEndgameFile);
+    places.push_back(dir + "../share/zerviny/" + file);
   }
 #ifdef ZERVINY_ENDGAME_BUILT
-  places.push_back(ZERVINY_ENDGAME_BUILT);
+  places.push_back(std::string(ZERVINY_ENDGAME_BUILT) + "/" + file);
 #endif
   return places;
 }
 
 // The first image of the places that is whole, mapped for the rest of the run.
-Image Map() {
-  for (const std::string& path : Places()) {
+Image Map(const char* file) {
+  for (const std::string& path : Places(file)) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st;
@@ -66,15 +67,23 @@ Image Map() {
 }
 #endif
 
+constexpr std::size_t kShapes = std::size(kCarriedShapes);
+
+std::array<Image, kShapes> MapAll() {
+  std::array<Image, kShapes> images;
+#ifdef ZERVINY_ENDGAME_FILES
+  for (std::size_t i = 0; i < kShapes; ++i) images[i] = Map(kCarriedShapes[i].file);
+#endif
+  return images;
+}
+
 }  // namespace
 
 std::optional<EndgameFilter> CarriedEndgame(const WorkingBoard& board) {
-#ifdef ZERVINY_ENDGAME_FILES
-  static const Image image = Map();
-#else
-  static const Image image;
-#endif
-  return ReadEndgameImage(board, image.data, image.size);
+  static const std::array<Image, kShapes> images = MapAll();
+  for (const Image& image : images)
+    if (std::optional<EndgameFilter> f = ReadEndgameImage(board, image.data, image.size)) return f;
+  return std::nullopt;
 }
 
 }  // namespace solver

@@ -39,7 +39,7 @@ expected=(
   usr/share/man/man6/zerviny.6 usr/share/man/man6/zerviny-solve.6
   usr/share/man/man6/zerviny-render.6
   usr/share/doc/zerviny/LICENSE usr/share/doc/zerviny/COPYING
-  usr/share/zerviny/endgame-cross.bin
+  usr/share/zerviny/endgame-cross.bin usr/share/zerviny/endgame-standard.bin
   "$icons/scalable/apps/$id.svg"
 )
 sizes=(16 32 48 64 128 256)

@@ -91,7 +91,8 @@ run() {
   for file in /usr/games/zerviny /usr/bin/zerviny-solve /usr/bin/zerviny-render \
     "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml" \
     "/usr/share/icons/hicolor/48x48/apps/$id.png" "/usr/share/icons/hicolor/scalable/apps/$id.svg" \
-    /usr/share/doc/zerviny/copyright /usr/share/zerviny/endgame-cross.bin; do
+    /usr/share/doc/zerviny/copyright /usr/share/zerviny/endgame-cross.bin \
+    /usr/share/zerviny/endgame-standard.bin; do
     [ -e "$file" ] || fail "$file is not installed"
   done
   [ "$(man -w zerviny 2>/dev/null)" = /usr/share/man/man6/zerviny.6.gz ] || fail "man zerviny finds no page"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "boards.h"
 #include "solver/compact_table.h"
@@ -105,21 +106,25 @@ TEST(SolverEndgame, FilterHoldsItsKeysAndFewOthers) {
   EXPECT_LT(held, others / 20);
 }
 
-// The program carries the cross's filter, to 13 pegs, for that shape alone, and reads an
-// image only when it is whole and for the board's shape.
-TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
-  const WorkingBoard cross = FromRows(kCross);
-  const auto f = solver::CarriedEndgame(cross);
-  ASSERT_TRUE(f.has_value());
-  EXPECT_EQ(f->MaxPegs(), 13);
-  const solver::KeyMix mix(33);
-  for (const std::uint64_t k : solver::SucceedingPositions(cross, 9))
-    ASSERT_TRUE(f->Contains(mix(k)));
-  // The cross one column and row in from the edge of a larger board, and the 37-cell board.
-  std::vector<std::string> inset(9, ".........");
+// The program carries the filters of the cross, to 13 pegs, and of the 37-cell board, to 12,
+// for those shapes alone, and reads an image only when it is whole and for the board's shape.
+TEST(SolverEndgame, TheProgramCarriesTheStandardBoardsFilters) {
+  const WorkingBoard cross = FromRows(kCross), standard = FromRows(kStandard);
+  for (const auto& [board, pegs, holes] : {std::tuple{cross, 13, 33}, {standard, 12, 37}}) {
+    const auto f = solver::CarriedEndgame(board);
+    ASSERT_TRUE(f.has_value()) << holes;
+    EXPECT_EQ(f->MaxPegs(), pegs);
+    const solver::KeyMix mix(holes);
+    for (const std::uint64_t k : solver::SucceedingPositions(board, 9))
+      ASSERT_TRUE(f->Contains(mix(k))) << holes;
+  }
+  // The cross one column and row in from the edge of a larger board, and the 37-cell board
+  // with one corner hole fewer.
+  std::vector<std::string> inset(9, "........."), cut = kStandard;
   for (int y = 0; y < 7; ++y) inset[y + 1].replace(1, 7, kCross[y]);
+  cut[1][1] = '.';
   EXPECT_FALSE(solver::CarriedEndgame(FromRows(inset)).has_value());
-  EXPECT_FALSE(solver::CarriedEndgame(FromRows(kStandard)).has_value());
+  EXPECT_FALSE(solver::CarriedEndgame(FromRows(cut)).has_value());
 
   const WorkingBoard small = FromRows({"_oooo", "ooooo", "ooooo"});
   std::vector<unsigned char> image = solver::MakeEndgameImage(small, 6);
@@ -154,13 +159,13 @@ TEST(SolverEndgame, TheProgramCarriesTheCrosssFilter) {
   }
 }
 
-// With the filter, the search on the cross finds the plain search's line, and searches
-// fewer positions than without it.
+// With the filters, the search on the standard boards finds the plain search's line, and
+// searches fewer positions than without them.
 TEST(SolverEndgame, TheLineStaysThePlainSearchs) {
   std::mt19937 rng(19);
-  const WorkingBoard start = FromRows(kCross);
   int found = 0, none = 0, fewer = 0;
-  for (int round = 0; round < 60; ++round) {
+  for (int round = 0; round < 80; ++round) {
+    const WorkingBoard start = FromRows(round % 4 == 3 ? kStandard : kCross);
     const int pegs = 14 + static_cast<int>(rng() % 5);
     const WorkingBoard p = round % 2 ? MidGame(start, pegs, rng) : Backwards(start, pegs, rng);
     solver::Hooks hooks;
