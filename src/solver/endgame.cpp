@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "solver/compact_table.h"
+#include "solver/keys.h"
 
 namespace solver {
 
@@ -30,15 +31,7 @@ class Shape {
       }
     // The images under the maps that keep the shape, eight bits of the key at a time.
     for (int g = 0; g < 8; ++g) {
-      if (g >= 4 && W != H) break;
-      bool shape = true;
-      for (int y = 1; y <= H && shape; ++y)
-        for (int x = 1; x <= W && shape; ++x) {
-          int ix, iy;
-          CellImage(g, W, H, x, y, ix, iy);
-          shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
-        }
-      if (!shape) continue;
+      if (!KeepsShape(p, g)) continue;
       for (int c = 0; c < holes_; ++c) {
         int ix, iy;
         CellImage(g, W, H, x_[c], y_[c], ix, iy);

@@ -31,6 +31,20 @@ constexpr int KeyWords(int holes) {
   return (holes + 2 + 63) / 64;
 }
 
+// Map g of CellImage (0 to 7; the last four only on a square board) takes the board's holes
+// onto its holes.
+inline bool KeepsShape(const WorkingBoard& p, int g) {
+  const int W = p.PoleSirka, H = p.PoleVyska;
+  if (g >= 4 && W != H) return false;
+  for (int y = 1; y <= H; ++y)
+    for (int x = 1; x <= W; ++x) {
+      int ix, iy;
+      CellImage(g, W, H, x, y, ix, iy);
+      if ((p.Po2[y][x] != 0) != (p.Po2[iy][ix] != 0)) return false;
+    }
+  return true;
+}
+
 template <int W>
 bool Less(const Key<W>& a, const Key<W>& b) {
   for (int w = W - 1; w > 0; --w)
@@ -49,15 +63,7 @@ class Keys {
     // The eight maps of a rectangle onto itself (the last four only when square); keep
     // those that map the board's shape onto itself.
     for (int g = 0; g < 8; ++g) {
-      if (g >= 4 && W_ != H) break;
-      bool shape = true;
-      for (int y = 1; y <= H && shape; ++y)
-        for (int x = 1; x <= W_ && shape; ++x) {
-          int ix, iy;
-          CellImage(g, W_, H, x, y, ix, iy);
-          shape = (p.Po2[y][x] != 0) == (p.Po2[iy][ix] != 0);
-        }
-      if (!shape) continue;
+      if (!KeepsShape(p, g)) continue;
       slot_[g] = n_;
       for (int y = 1; y <= H; ++y)
         for (int x = 1; x <= W_; ++x) {

@@ -67,18 +67,32 @@ inline solver::WorkingBoard MidGame(const solver::WorkingBoard& start, int pegs,
   }
 }
 
+// The plain search: the search as written, without its accelerations.
+inline solver::Options Plain(std::uint64_t limit = 0) {
+  solver::Options o;
+  o.fast = false;
+  o.nodeLimit = limit;
+  return o;
+}
+
+// Empties every hole of the board; its holes, rows from the top.
+inline std::vector<std::pair<int, int>> EmptyHoles(solver::WorkingBoard& p) {
+  std::vector<std::pair<int, int>> holes;
+  for (int y = 1; y <= p.PoleVyska; ++y)
+    for (int x = 1; x <= p.PoleSirka; ++x)
+      if (p.At(x, y) != 0) {
+        p.Set(x, y, 2);
+        holes.emplace_back(x, y);
+      }
+  return holes;
+}
+
 // A position with a line to one peg: moves played backwards from one peg (a peg jumps back
 // over an empty hole, leaving pegs on both), until `pegs` are on the board.
 inline solver::WorkingBoard Backwards(solver::WorkingBoard shape, int pegs, std::mt19937& rng) {
   for (;;) {
     solver::WorkingBoard p = shape;
-    std::vector<std::pair<int, int>> holes;
-    for (int y = 1; y <= p.PoleVyska; ++y)
-      for (int x = 1; x <= p.PoleSirka; ++x)
-        if (p.At(x, y) != 0) {
-          p.Set(x, y, 2);
-          holes.emplace_back(x, y);
-        }
+    const std::vector<std::pair<int, int>> holes = EmptyHoles(p);
     const auto [x0, y0] = holes[rng() % holes.size()];
     p.Set(x0, y0, 1);
     int n = 1;

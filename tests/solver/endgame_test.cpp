@@ -19,22 +19,9 @@ using solver::WorkingBoard;
 
 namespace {
 
-solver::Options Plain(std::uint64_t limit = 0) {
-  solver::Options o;
-  o.fast = false;
-  o.nodeLimit = limit;
-  return o;
-}
-
 // `pegs` pegs on random holes of the shape, the other holes empty.
 WorkingBoard RandomPegs(WorkingBoard p, int pegs, std::mt19937& rng) {
-  std::vector<std::pair<int, int>> holes;
-  for (int y = 1; y <= p.PoleVyska; ++y)
-    for (int x = 1; x <= p.PoleSirka; ++x)
-      if (p.At(x, y) != 0) {
-        p.Set(x, y, 2);
-        holes.emplace_back(x, y);
-      }
+  std::vector<std::pair<int, int>> holes = EmptyHoles(p);
   std::shuffle(holes.begin(), holes.end(), rng);
   for (int i = 0; i < pegs; ++i) p.Set(holes[i].first, holes[i].second, 1);
   p.CountPegs();

@@ -9,13 +9,6 @@ using solver::WorkingBoard;
 
 namespace {
 
-solver::Options Plain(std::uint64_t limit = 0) {
-  solver::Options o;
-  o.fast = false;
-  o.nodeLimit = limit;
-  return o;
-}
-
 // Records the calls of the search; cancels at the given poll (0: never).
 class Zaznam : public solver::Hooks {
  public:
