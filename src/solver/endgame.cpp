@@ -155,8 +155,7 @@ std::vector<std::uint64_t> EndgameFilter::Make(const std::vector<std::uint64_t>&
   std::vector<std::uint64_t> words(blocks * kBlockWords, 0);
   for (const std::uint64_t m : mixed) {
     std::uint64_t* b = &words[(m & (blocks - 1)) * kBlockWords];
-    std::uint64_t h = Spread(m);
-    for (int i = 0; i < kProbes; ++i, h >>= 9) b[h >> 6 & 7] |= std::uint64_t{1} << (h & 63);
+    for (int i = 0; i < kProbes; ++i) b[Word(m, i)] |= Bit(m, i);
   }
   return words;
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "solver/search.h"
+#include "solver/word_memory.h"
 
 namespace solver {
 
@@ -37,7 +38,7 @@ class EndgameFilter {
   static constexpr int kBlockWords = 8;  // one cache line a block
 
   // A filter over `blocks` blocks (a power of two) at `words`, of keys mixed by the failure
-  // table's KeyMix for `holes` holes, which answers for positions of up to maxPegs pegs.
+  // table's KeyMix, which answers for positions of up to maxPegs pegs.
   EndgameFilter(int maxPegs, const std::uint64_t* words, std::size_t blocks)
       : maxPegs_(maxPegs), words_(words), mask_(blocks - 1) {}
 
@@ -50,19 +51,23 @@ class EndgameFilter {
   // True for every key the filter was made of (and for a few others).
   bool Contains(std::uint64_t m) const {
     const std::uint64_t* b = Block(m);
-    std::uint64_t h = Spread(m);
-    for (int i = 0; i < kProbes; ++i, h >>= 9)
-      if ((b[h >> 6 & 7] >> (h & 63) & 1) == 0) return false;
+    for (int i = 0; i < kProbes; ++i)
+      if ((b[Word(m, i)] & Bit(m, i)) == 0) return false;
     return true;
   }
-  void Prefetch(std::uint64_t m) const { __builtin_prefetch(Block(m)); }
+  void Prefetch(std::uint64_t m) const { PrefetchLine(Block(m)); }
 
  private:
-  static constexpr int kProbes = 7;  // bits a key sets in its block, nine bits of Spread each
+  // The bits a key sets in its block: nine bits of Spread each, the word and the bit in it.
+  static constexpr int kProbes = 7;
   static std::uint64_t Spread(std::uint64_t m) {
     m ^= m >> 29;
     m *= 0xBF58476D1CE4E5B9ull;
     return m ^ m >> 32;
+  }
+  static int Word(std::uint64_t m, int i) { return static_cast<int>(Spread(m) >> (9 * i + 6) & 7); }
+  static std::uint64_t Bit(std::uint64_t m, int i) {
+    return std::uint64_t{1} << (Spread(m) >> (9 * i) & 63);
   }
   const std::uint64_t* Block(std::uint64_t m) const { return words_ + (m & mask_) * kBlockWords; }
 

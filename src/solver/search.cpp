@@ -38,8 +38,8 @@ Result SearchFast(const WorkingBoard& start, int holes, Hooks& hooks, const Opti
   FailureTable<W> table(holes, options.tableBytes);
   // The positions of few pegs that succeed are those of the search as written.
   if constexpr (W == 1) {
-    const std::optional<EndgameFilter> f = CarriedEndgame(start);
-    if (f && start.lonelyCut && options.endgame) table.UseEndgame(*f);
+    if (start.lonelyCut && options.endgame)
+      if (const std::optional<EndgameFilter> f = CarriedEndgame(start)) table.UseEndgame(*f);
   }
   // A table of longer keys cannot make room once full (an entry rewritten in place could be
   // read half written), and helpers would soon fill it: they help where a key is one word.
