@@ -1,5 +1,6 @@
 #include "solver/depth_first.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -53,6 +54,9 @@ class Search {
     helpers_ = helpers;
   }
 
+  // Every level tries its moves last first: a helper's search (SearchReversed).
+  void Reverse() { reverse_ = true; }
+
   Result Run(Hooks& hooks, std::uint64_t nodeLimit);
 
  private:
@@ -82,7 +86,7 @@ class Search {
   // One level per peg at most, and one more for the position after the last move.
   std::vector<std::unique_ptr<Level<W>>> levels_;
   std::vector<TahRec> Tahy_;
-  bool nalezl_ = false;
+  bool nalezl_ = false, reverse_ = false;
   std::uint64_t nodes_ = 0, hits_ = 0;
 };
 
@@ -130,6 +134,10 @@ bool Search<W>::Enter(std::size_t d) {
     nalezl_ = s_.PocetZervin == 1;
     if (!nalezl_ && table_ && s_.PocetZervin > 0) Fail(d, 1);
     return false;
+  }
+  if (reverse_) {
+    std::reverse(L.SeznamTahu.t.begin() + 1, L.SeznamTahu.t.begin() + 1 + L.PocetTahu);
+    std::reverse(L.keys.begin() + 1, L.keys.begin() + 1 + L.PocetTahu);
   }
   L.i = 0;
   L.entered = nodes_;
@@ -272,7 +280,18 @@ Result SearchFrom(const WorkingBoard& start, FailureTable<W>* table, Hooks& hook
   return s.Run(hooks, nodeLimit);
 }
 
+template <int W>
+Result SearchReversed(const WorkingBoard& start, FailureTable<W>& table, Hooks& hooks) {
+  Search<W> s(start, &table);
+  s.Reverse();
+  return s.Run(hooks, 0);
+}
+
 // One search for each length of key (in words).
+template Result SearchReversed<1>(const WorkingBoard&, FailureTable<1>&, Hooks&);
+template Result SearchReversed<2>(const WorkingBoard&, FailureTable<2>&, Hooks&);
+template Result SearchReversed<3>(const WorkingBoard&, FailureTable<3>&, Hooks&);
+template Result SearchReversed<4>(const WorkingBoard&, FailureTable<4>&, Hooks&);
 template Result SearchFrom<1>(const WorkingBoard&, FailureTable<1>*, Hooks&, std::uint64_t,
                               Helpers<1>*, std::uint64_t);
 template Result SearchFrom<2>(const WorkingBoard&, FailureTable<2>*, Hooks&, std::uint64_t,

@@ -32,6 +32,19 @@ Result SearchFrom(const WorkingBoard& start, FailureTable<W>* table, Hooks& hook
                   std::uint64_t nodeLimit, Helpers<W>* helpers = nullptr,
                   std::uint64_t helpersAfter = 0);
 
+// The fast search with the moves of every level tried last first. What fails does not depend
+// on the order, so its table entries are as sound as the search's own; it finds a line where
+// the search finds one, though not always the same line. Helpers search this way: where a
+// helper and the search come to the same position, they work through it from opposite ends
+// and meet in the middle instead of walking the same moves one after the other.
+template <int W>
+Result SearchReversed(const WorkingBoard& start, FailureTable<W>& table, Hooks& hooks);
+
+extern template Result SearchReversed<1>(const WorkingBoard&, FailureTable<1>&, Hooks&);
+extern template Result SearchReversed<2>(const WorkingBoard&, FailureTable<2>&, Hooks&);
+extern template Result SearchReversed<3>(const WorkingBoard&, FailureTable<3>&, Hooks&);
+extern template Result SearchReversed<4>(const WorkingBoard&, FailureTable<4>&, Hooks&);
+
 extern template Result SearchFrom<1>(const WorkingBoard&, FailureTable<1>*, Hooks&, std::uint64_t,
                                      Helpers<1>*, std::uint64_t);
 extern template Result SearchFrom<2>(const WorkingBoard&, FailureTable<2>*, Hooks&, std::uint64_t,

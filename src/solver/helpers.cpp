@@ -11,17 +11,17 @@
 
 namespace solver {
 
-// Polls, where the search polls for a cancel, whether the job is still worth doing.
+// Polls, where the search polls for a cancel, whether the job is still open.
 template <int W>
-class Helpers<W>::WhileAhead : public Hooks {
+class Helpers<W>::WhileOpen : public Hooks {
  public:
-  WhileAhead(const Plan& plan, const Plan::Job& u) : plan_(plan), u_(u) {}
+  WhileOpen(const Plan& plan, const Plan::Job& u) : plan_(plan), u_(u) {}
   // The search's own progress is read only every 32nd poll: each read takes the line that
   // the search writes as it starts a move away from it.
   void TestToQuit(bool& q) override {
     if (plan_.stop.load(std::memory_order_relaxed) || plan_.pause.load(std::memory_order_relaxed))
       q = true;
-    else if ((++polls_ & 31) == 0 && !plan_.Ahead(u_))
+    else if ((++polls_ & 31) == 0 && !plan_.Open(u_))
       q = true;
   }
 
@@ -180,8 +180,8 @@ void Helpers<W>::Work() {
       continue;
     }
     if (!table_.Contains(Keys<W>(pos).Canonical())) {
-      WhileAhead hooks(plan_, job);
-      nodes_.fetch_add(SearchFrom<W>(pos, &table_, hooks, 0).nodes, std::memory_order_relaxed);
+      WhileOpen hooks(plan_, job);
+      nodes_.fetch_add(SearchReversed<W>(pos, table_, hooks).nodes, std::memory_order_relaxed);
     }
     std::lock_guard<std::mutex> hold(plan_.lock);
     plan_.claimed.erase(std::find(plan_.claimed.begin(), plan_.claimed.end(), job));

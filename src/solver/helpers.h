@@ -1,8 +1,8 @@
 // Helper threads, on searches that run long: each takes a move that the search has yet to try
-// on its current path, searches the position it leads to, and puts what fails into the same
-// table. Failure depends on the position alone, so their entries are as sound as the search's
-// own; the search keeps its order and only finds more of its failing subtrees already known.
-// The table keeps growing with the search: the helpers wait while it moves.
+// on its current path, searches the position it leads to (its moves last first), and puts
+// what fails into the same table. Failure depends on the position alone, so their entries are as
+// sound as the search's own; the search keeps its order and only finds more of its failing subtrees
+// already known. The table keeps growing with the search: the helpers wait while it moves.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -42,19 +42,23 @@ struct Plan {
   std::vector<LevelCopy> levels;  // the levels on the path
   std::vector<Job> claimed;       // the jobs helpers are working on
 
-  // The job is still ahead of the search: its level is the same node, and the search has not
-  // started that move yet.
-  bool Ahead(const Job& u) const {
+  // The job is still open: its level is the same node, and the search has not gone past that
+  // move (it may be searching it too, from the other end).
+  bool Open(const Job& u) const {
     return epoch[u.d].load(std::memory_order_relaxed) == u.epoch &&
-           started[u.d].load(std::memory_order_relaxed) < static_cast<std::uint32_t>(u.j);
+           started[u.d].load(std::memory_order_relaxed) <= static_cast<std::uint32_t>(u.j);
   }
 };
 
 // The helper threads of one fast search. Each takes from the plan the next move the search
 // has still to try, the deepest level first (the order in which the search will come to
-// them), and searches the position it leads to as the search would. When it fails, the
-// table has it and the search skips it; when the search comes to the move first, the helper
-// leaves it, and what it found so far saves the search that much.
+// them), and searches the position it leads to with every level's moves last first
+// (SearchReversed). When it fails, the table has it and the search skips it. When the search
+// comes to the move first, the two work through the same position from opposite ends, each
+// skipping what the other has found to fail, until the search has gone past the move. In the
+// search's own order a helper that the search caught up with only walked ahead of it over the
+// same moves (37-cell board, hole (5,7), two threads on two processors: 8.3 s against 6.2 s
+// reversed; four on four: 5.1 s against 3.4 s).
 template <int W>
 class Helpers {
  public:
@@ -76,7 +80,7 @@ class Helpers {
   std::uint64_t Nodes() const { return nodes_.load(std::memory_order_relaxed); }
 
  private:
-  class WhileAhead;
+  class WhileOpen;
 
   bool Take(Plan::Job& job, WorkingBoard& pos);
   void Work();

@@ -3,6 +3,7 @@
 
 #include "boards.h"
 #include "platform/halt.h"
+#include "solver/depth_first.h"
 
 using namespace solver_test;
 using solver::WorkingBoard;
@@ -246,6 +247,43 @@ TEST(SolverSearch, HelpersLeaveTheLineUnchanged) {
   EXPECT_GT(found, 5);
   EXPECT_GT(none, 5);
   EXPECT_GT(helped, 0);  // helpers did run (how much depends on the machine)
+}
+
+// The helpers' search, with every level's moves last first, finds a line exactly where the
+// search finds one, and a table it filled leaves the search's line the same.
+TEST(SolverSearch, TheReversedSearchFailsWhereTheSearchFails) {
+  std::mt19937 rng(53);
+  int found = 0, none = 0, otherLine = 0;
+  for (const auto& rows : {kCross, kStandard}) {
+    const WorkingBoard full = FromRows(rows);
+    int holes = 0;
+    for (const std::string& row : rows)
+      holes += static_cast<int>(std::count(row.begin(), row.end(), 'o') +
+                                std::count(row.begin(), row.end(), '_'));
+    for (int round = 0; round < 30; ++round) {
+      const int pegs = 8 + static_cast<int>(rng() % 9);
+      const WorkingBoard p = round % 2 ? MidGame(full, pegs, rng) : Backwards(full, pegs, rng);
+      solver::Hooks hooks;
+      solver::FailureTable<1> alone(holes, std::size_t{64} << 20),
+          reversed(holes, std::size_t{64} << 20);
+      const auto forward = solver::SearchFrom<1>(p, &alone, hooks, 0);
+      const auto r = solver::SearchReversed<1>(p, reversed, hooks);
+      ASSERT_EQ(r.nalezl, forward.nalezl) << round;
+      const auto after = solver::SearchFrom<1>(p, &reversed, hooks, 0);
+      ASSERT_EQ(after.nalezl, forward.nalezl) << round;
+      ASSERT_EQ(after.Tahy, forward.Tahy) << round;
+      if (forward.nalezl) {
+        ASSERT_TRUE(LeadsToOnePeg(p, r.Tahy)) << round;
+        otherLine += r.Tahy != forward.Tahy;
+        ++found;
+      } else {
+        ++none;
+      }
+    }
+  }
+  EXPECT_GT(found, 10);
+  EXPECT_GT(none, 10);
+  EXPECT_GT(otherLine, 5);  // it did go the other way
 }
 
 // A hook that ends the program (a Halt) leaves the search while helpers run; they are
