@@ -258,8 +258,8 @@ TEST(SolverSearch, TheReversedSearchFailsWhereTheSearchFails) {
     const WorkingBoard full = FromRows(rows);
     int holes = 0;
     for (const std::string& row : rows)
-      holes += static_cast<int>(std::count(row.begin(), row.end(), 'o') +
-                                std::count(row.begin(), row.end(), '_'));
+      holes +=
+          static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '.'; }));
     for (int round = 0; round < 30; ++round) {
       const int pegs = 8 + static_cast<int>(rng() % 9);
       const WorkingBoard p = round % 2 ? MidGame(full, pegs, rng) : Backwards(full, pegs, rng);
