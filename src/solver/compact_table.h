@@ -124,6 +124,8 @@ class CompactTable {
   std::size_t Buckets() const { return std::size_t{1} << bits_; }
   std::size_t Capacity() const { return Buckets() * kSlots; }
   std::size_t Bytes() const { return words_.size() * 8; }
+  // The most it may grow to, as far as the system gave room for it (Words::Most).
+  std::size_t RoomBytes() const { return words_.Most() * 8; }
   int BucketBits() const { return bits_; }
 
  private:

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -90,7 +91,12 @@ class FailureTable<1> {
     const int bits = NextBits();
     if (bits < 0) return false;
     const std::size_t before = Bytes();
-    Use([bits](auto& t) { t.BeginGrow(bits); });
+    try {
+      Use([bits](auto& t) { t.BeginGrow(bits); });
+    } catch (const std::bad_alloc&) {
+      maxBytes_ = before;  // no room for a copy: the table stays as it is, at its bound
+      return false;
+    }
     peak_ = std::max(peak_, Bytes() + (Words::kGrowsInPlace ? 0 : before));
     return true;
   }
@@ -127,11 +133,13 @@ class FailureTable<1> {
   // of it to the rest of the search); copied, old and new fit in the bound together. Either
   // way a bound of 512 MiB ends at a table of 256 MiB.
   int NextBits() const {
+    const std::size_t room = Use([](const auto& t) { return t.RoomBytes(); });
     for (int step : {2, 1}) {
       const int bits = Bits() + step;
       if (bits >= holes_) continue;
       const std::size_t next = std::size_t{64} << bits;
-      if (Words::kGrowsInPlace ? next < maxBytes_ : Bytes() + next <= maxBytes_) return bits;
+      if (Words::kGrowsInPlace ? next < maxBytes_ && next <= room : Bytes() + next <= maxBytes_)
+        return bits;
     }
     return -1;
   }
@@ -195,7 +203,13 @@ class FailureTable {
     if (Full()) return;
     if (count_ * 2 >= capacity()) {
       const std::size_t next = NextCapacity();
-      if (next != 0) Resize(next);
+      if (next != 0) {
+        try {
+          Resize(next);
+        } catch (const std::bad_alloc&) {
+          maxBytes_ = 0;  // no room for a larger table: this one fills to its three quarters
+        }
+      }
     }
     const std::uint64_t last = key[W - 1] | kDone;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
@@ -239,10 +253,12 @@ class FailureTable {
     h *= 0x94D049BB133111EBull;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
+  // The new words come first: when the system has no room for them, the table stays whole.
   void Resize(std::size_t cap) {
+    Words fresh(cap * W);
     Words old = std::move(words_);
     const std::size_t oldCap = old.size() / W;
-    words_ = Words(cap * W);
+    words_ = std::move(fresh);
     slots_ = words_.data();
     peak_ = std::max(peak_, (old.size() + words_.size()) * 8);
     mask_ = cap - 1;

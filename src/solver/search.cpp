@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <thread>
 
 #include "solver/depth_first.h"
@@ -35,11 +36,15 @@ namespace {
 
 template <int W>
 Result SearchFast(const WorkingBoard& start, int holes, Hooks& hooks, const Options& options) {
-  FailureTable<W> table(holes, options.tableBytes);
-  // The positions of few pegs that succeed are those of the search as written.
+  // The positions of few pegs that succeed are those of the search as written. Their data is
+  // mapped before the table takes its room.
+  std::optional<EndgameFilter> endgame;
   if constexpr (W == 1) {
-    if (start.lonelyCut && options.endgame)
-      if (const std::optional<EndgameFilter> f = CarriedEndgame(start)) table.UseEndgame(*f);
+    if (start.lonelyCut && options.endgame) endgame = CarriedEndgame(start);
+  }
+  FailureTable<W> table(holes, options.tableBytes);
+  if constexpr (W == 1) {
+    if (endgame) table.UseEndgame(*endgame);
   }
   // A table of longer keys cannot make room once full (an entry rewritten in place could be
   // read half written), and helpers would soon fill it: they help where a key is one word.

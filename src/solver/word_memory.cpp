@@ -13,26 +13,44 @@ constexpr std::size_t kHuge = std::size_t{2} << 20;
 }
 
 // Maps room for `words` words (whole huge pages, aligned to one); the mapping reserves the
-// address space only, with no memory behind it until a page is touched.
-void Words::Map(std::size_t words) {
+// address space only, with no memory behind it until a page is touched. False when the
+// system refuses it.
+bool Words::Map(std::size_t words) {
   const std::size_t bytes = (words * 8 + kHuge - 1) / kHuge * kHuge;
-  mapped_ = bytes + kHuge;
   int flags = MAP_PRIVATE | MAP_ANONYMOUS;
 #if defined(MAP_NORESERVE)
   if (kGrowsInPlace) flags |= MAP_NORESERVE;
 #endif
-  base_ = mmap(nullptr, mapped_, PROT_READ | PROT_WRITE, flags, -1, 0);
-  if (base_ == MAP_FAILED) {
-    base_ = nullptr;
-    throw std::bad_alloc();
-  }
+  void* base = mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, flags, -1, 0);
+  if (base == MAP_FAILED) return false;
+  base_ = base;
+  mapped_ = bytes + kHuge;
   const auto at = (reinterpret_cast<std::uintptr_t>(base_) + kHuge - 1) / kHuge * kHuge;
   p_ = reinterpret_cast<std::uint64_t*>(at);
   madvise(p_, bytes, MADV_HUGEPAGE);
+  return true;
 }
 
+// In place, the room to grow is reserved up front. Where the system's limit on address space
+// (ulimit -v) leaves less than that, the words may grow only within half the room it has:
+// asking for all of it at once failed the search, and the game with it, and taking all there
+// is would leave none to the rest of the program.
 Words::Words(std::size_t n, std::size_t most) : n_(n), most_(std::max(n, most)) {
-  Map(kGrowsInPlace ? most_ : n_);
+  if (!kGrowsInPlace) {
+    if (!Map(n_)) throw std::bad_alloc();
+    return;
+  }
+  bool less = false;
+  while (!Map(most_)) {
+    if (most_ == n_) throw std::bad_alloc();
+    most_ = std::max(n_, most_ / 2);
+    less = true;
+  }
+  if (less && most_ > n_) {
+    munmap(base_, mapped_);
+    most_ = std::max(n_, most_ / 2);
+    if (!Map(most_)) throw std::bad_alloc();
+  }
 }
 
 void Words::Grow(std::size_t n) {

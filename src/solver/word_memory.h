@@ -24,8 +24,8 @@ class Words {
  public:
   static constexpr bool kGrowsInPlace = kWordsGrowInPlace;
   Words() = default;
-  // n words, which may grow to `most` words (at least n); throws std::bad_alloc when the
-  // system has no room.
+  // n words, which may grow to `most` words (at least n), or in place to the room the system
+  // gives when it gives less (Most); throws std::bad_alloc when it has no room for n.
   Words(std::size_t n, std::size_t most);
   explicit Words(std::size_t n) : Words(n, n) {}
   Words(Words&& o) noexcept { *this = std::move(o); }
@@ -44,10 +44,12 @@ class Words {
   std::uint64_t* data() { return p_; }
   const std::uint64_t* data() const { return p_; }
   std::size_t size() const { return n_; }
+  // The words it may grow to.
+  std::size_t Most() const { return most_; }
 
  private:
-  // Maps room for `words` words.
-  void Map(std::size_t words);
+  // Maps room for `words` words; false when the system has none.
+  bool Map(std::size_t words);
 
   void* base_ = nullptr;
   std::size_t mapped_ = 0;

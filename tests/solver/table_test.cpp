@@ -1,12 +1,16 @@
 // The table of failed positions: what went in is found again as it grows, nothing else is
 // ever found, and it keeps to its memory bound.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <random>
 #include <thread>
 #include <unordered_set>
 #include <vector>
 
+#include "boards.h"
 #include "solver/failure_table.h"
 
 namespace {
@@ -125,4 +129,73 @@ TEST(SolverTable, AtItsBoundEntriesThatSavedMostStay) {
     (i % 2 == 0 ? small : large) += table.Contains({k.in[i]});
   EXPECT_GT(large, 4 * small);
   for (std::uint64_t key : k.out) ASSERT_FALSE(table.Contains({key}));
+}
+
+namespace {
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The address space the process has mapped, in bytes.
+std::size_t MappedBytes() {
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  unsigned long pages = 0;
+  if (f == nullptr || std::fscanf(f, "%lu", &pages) != 1) pages = 0;
+  if (f != nullptr) std::fclose(f);
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Under a limit of 160 MiB more than the process has mapped: exit code 0 when every table and
+// search did as they should, another one saying which did not.
+[[noreturn]] void UnderALimit(const solver::WorkingBoard& cross, const std::vector<TahRec>& line) {
+  solver::Options alone;
+  alone.helpers = 0;
+  solver::Hooks hooks;
+  const rlim_t limit = MappedBytes() + (std::size_t{160} << 20);
+  const struct rlimit r = {limit, limit};
+  if (setrlimit(RLIMIT_AS, &r) != 0) std::_Exit(10);
+  {
+    // One-word keys: room for a smaller table than the bound of 512 MiB.
+    const KeySets k = RandomKeys(37, 1000000, 3);
+    solver::FailureTable<1> narrow(37, std::size_t{512} << 20);
+    for (std::uint64_t key : k.in) narrow.Insert({key}, 1);
+    std::size_t found = 0;
+    for (std::uint64_t key : k.in) found += narrow.Contains({key});
+    if (found < k.in.size() * 97 / 100 || narrow.PeakBytes() < (std::size_t{16} << 20))
+      std::_Exit(11);  // it grew, as far as its entries asked
+    // Longer keys: a larger table found no room, and the one it had stays whole.
+    solver::FailureTable<2> wide(100, std::size_t{8} << 30);
+    auto keys = [](auto each) {
+      std::mt19937_64 rng(9);
+      for (int i = 0; i < 3000000; ++i)
+        each(solver::Key<2>{rng(), rng() & ((std::uint64_t{1} << 36) - 1)});
+    };
+    keys([&wide](const solver::Key<2>& key) { wide.Insert(key, 1); });
+    if (!wide.Full()) std::_Exit(12);  // it could not grow as far as the bound
+    std::size_t kept = 0;
+    keys([&wide, &kept](const solver::Key<2>& key) { kept += wide.Contains(key); });
+    if (kept < 100000) std::_Exit(13);
+  }
+  // The game's search on its default bound.
+  if (solver::NajdiReseni(cross, hooks, alone).Tahy != line) std::_Exit(14);
+  std::_Exit(0);
+}
+#endif
+
+}  // namespace
+
+// Under a limit on address space (ulimit -v) that leaves less than a table's bound, the table
+// takes the room the system gives: it keeps what it holds, and the search finds the line it
+// finds without the limit. Asking for the whole bound threw, which ended the game.
+TEST(SolverTable, ALimitOnAddressSpaceLeavesLessRoomNotAnEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer maps terabytes of shadow memory";
+#else
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const solver::WorkingBoard cross = solver_test::FromRows(solver_test::kCross);
+  solver::Options alone;
+  alone.helpers = 0;
+  solver::Hooks hooks;
+  const std::vector<TahRec> line = solver::NajdiReseni(cross, hooks, alone).Tahy;
+  ASSERT_FALSE(line.empty());
+  EXPECT_EXIT(UnderALimit(cross, line), ::testing::ExitedWithCode(0), "");
+#endif
 }
