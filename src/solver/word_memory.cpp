@@ -48,6 +48,7 @@ Words::Words(std::size_t n, std::size_t most) : n_(n), most_(std::max(n, most)) 
   }
   if (less && most_ > n_) {
     munmap(base_, mapped_);
+    base_ = nullptr;
     most_ = std::max(n_, most_ / 2);
     if (!Map(most_)) throw std::bad_alloc();
   }
