@@ -87,28 +87,36 @@ inline std::vector<std::pair<int, int>> EmptyHoles(solver::WorkingBoard& p) {
   return holes;
 }
 
-// A position with a line to one peg: moves played backwards from one peg (a peg jumps back
-// over an empty hole, leaving pegs on both), until `pegs` are on the board.
+// Jumps played backwards on p, whose holes (all of them empty) are given: one peg in a random
+// hole, then a peg jumps back over an empty hole, leaving pegs on both, until `pegs` are on
+// the board or `tries` tries are spent. The pegs placed; every position on the way has a line
+// to one peg.
+inline int PlayBackwards(solver::WorkingBoard& p, const std::vector<std::pair<int, int>>& holes,
+                         int pegs, int tries, std::mt19937& rng) {
+  const auto [x0, y0] = holes[rng() % holes.size()];
+  p.Set(x0, y0, 1);
+  int n = 1;
+  for (int t = 0; n < pegs && t < tries; ++t) {
+    const auto [x, y] = holes[rng() % holes.size()];
+    const int d = static_cast<int>(rng() % 4), dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+    const int mx = x + dx[d], my = y + dy[d], ox = x + 2 * dx[d], oy = y + 2 * dy[d];
+    if (p.At(x, y) != 1 || ox < 1 || oy < 1 || ox > p.PoleSirka || oy > p.PoleVyska) continue;
+    if (p.At(mx, my) != 2 || p.At(ox, oy) != 2) continue;
+    p.Set(x, y, 2);
+    p.Set(mx, my, 1);
+    p.Set(ox, oy, 1);
+    ++n;
+  }
+  p.CountPegs();
+  return n;
+}
+
+// A position of the shape with a line to one peg and exactly `pegs` pegs.
 inline solver::WorkingBoard Backwards(solver::WorkingBoard shape, int pegs, std::mt19937& rng) {
   for (;;) {
     solver::WorkingBoard p = shape;
     const std::vector<std::pair<int, int>> holes = EmptyHoles(p);
-    const auto [x0, y0] = holes[rng() % holes.size()];
-    p.Set(x0, y0, 1);
-    int n = 1;
-    for (int tries = 0; n < pegs && tries < 2000; ++tries) {
-      const auto [x, y] = holes[rng() % holes.size()];
-      const int d = static_cast<int>(rng() % 4), dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-      const int mx = x + dx[d], my = y + dy[d], ox = x + 2 * dx[d], oy = y + 2 * dy[d];
-      if (p.At(x, y) != 1 || ox < 1 || oy < 1 || ox > p.PoleSirka || oy > p.PoleVyska) continue;
-      if (p.At(mx, my) != 2 || p.At(ox, oy) != 2) continue;
-      p.Set(x, y, 2);
-      p.Set(mx, my, 1);
-      p.Set(ox, oy, 1);
-      ++n;
-    }
-    p.CountPegs();
-    if (n == pegs) return p;
+    if (PlayBackwards(p, holes, pegs, 2000, rng) == pegs) return p;
   }
 }
 

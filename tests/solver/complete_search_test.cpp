@@ -116,21 +116,7 @@ WorkingBoard Backwards(std::mt19937& rng, int w, int h, int pegs) {
         p.Set(x, y, 2);
         holes.emplace_back(x, y);
       }
-  if (holes.empty()) return p;
-  const auto [x0, y0] = holes[rng() % holes.size()];
-  p.Set(x0, y0, 1);
-  for (int n = 1, tries = 0; n < pegs && tries < 500; ++tries) {
-    const auto [x, y] = holes[rng() % holes.size()];
-    const int d = static_cast<int>(rng() % 4), dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
-    const int mx = x + dx[d], my = y + dy[d], ox = x + 2 * dx[d], oy = y + 2 * dy[d];
-    if (p.At(x, y) != 1 || ox < 1 || oy < 1 || ox > w || oy > h) continue;
-    if (p.At(mx, my) != 2 || p.At(ox, oy) != 2) continue;
-    p.Set(x, y, 2);
-    p.Set(mx, my, 1);
-    p.Set(ox, oy, 1);
-    ++n;
-  }
-  p.CountPegs();
+  if (!holes.empty()) PlayBackwards(p, holes, pegs, 500, rng);
   return p;
 }
 
