@@ -28,7 +28,7 @@ struct Image {
 };
 
 #ifdef ZERVINY_ENDGAME_FILES
-// More than any image of a filter (16 MiB and its header): anything larger is not one.
+// More than any image of a filter (64 MiB and its header): anything larger is not one.
 constexpr off_t kMostBytes = off_t{1} << 30;
 
 // Where an image is looked for: installed, in share/zerviny beside the folder of the program
