@@ -18,13 +18,21 @@ class BitBoard {
   static constexpr int kMaxMoves = 4 * 64;
 
   explicit BitBoard(const WorkingBoard& p) : S(p.PoleSirka + 2) {
+    Byte cx[64] = {}, cy[64] = {};  // each hole's cell, by its bit
     for (int y = 1; y <= p.PoleVyska; ++y)
       for (int x = 1; x <= p.PoleSirka; ++x) {
         if (p.At(x, y) == 1) peg |= Bit(x, y);
         if (p.At(x, y) == 2) empty |= Bit(x, y);
         const int b = (y - 1) * S + x;
-        cx_[b] = static_cast<Byte>(x);
-        cy_[b] = static_cast<Byte>(y);
+        cx[b] = static_cast<Byte>(x);
+        cy[b] = static_cast<Byte>(y);
+      }
+    // Each jump made once, from the cells of its source and target; the lists copy it.
+    const int step[4] = {1, S, -1, -S};
+    for (int b = 0; b < 64; ++b)
+      for (int side = 0; side < 4; ++side) {
+        const int from = b - 2 * step[side];
+        if (from >= 0 && from < 64) jump_[b][side] = TahRec{cx[from], cy[from], cx[b], cy[b]};
       }
   }
 
@@ -54,8 +62,8 @@ class BitBoard {
   void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, SymOf&& symOf, Tag* tags,
                   TagOf&& tagOf) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
-    const std::uint64_t z[4] = {Into1(peg, empty), Into2(peg, empty), Into3(peg, empty),
-                                Into4(peg, empty)};
+    std::uint64_t z[4];
+    Into(peg, empty, z);
     // 2. and 3. The dead positions.
     const std::uint64_t all = z[0] | z[1] | z[2] | z[3];
     if (all == 0 || (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) ||
@@ -75,7 +83,6 @@ class BitBoard {
     int n = 0;
     for (std::uint64_t left = all; left != 0; left &= left - 1) {
       const int b = std::countr_zero(left);
-      const Byte x = cx_[b], y = cy_[b];
       unsigned sides = static_cast<unsigned>((z[0] >> b & 1) | (z[1] >> b & 1) << 1 |
                                              (z[2] >> b & 1) << 2 | (z[3] >> b & 1) << 3);
       for (; sides != 0; sides &= sides - 1) {
@@ -85,7 +92,7 @@ class BitBoard {
                                 std::uint64_t{1} << (mid - step[side]);
         const int inc = Count(peg ^ m, empty ^ m) - v;
         if (p.PocetZervin > 2 && v + inc <= 0) continue;
-        const TahRec t{cx_[mid - step[side]], cy_[mid - step[side]], x, y};
+        const TahRec t = jump_[b][side];
         Tahs[++n] = t;
         tags[n] = tagOf(t, side);
         increments[n] = static_cast<Shortint>(inc);
@@ -136,22 +143,23 @@ class BitBoard {
 
   // The number of legal moves of the position.
   int Count(std::uint64_t pg, std::uint64_t em) const {
-    return std::popcount(Into1(pg, em)) + std::popcount(Into2(pg, em)) +
-           std::popcount(Into3(pg, em)) + std::popcount(Into4(pg, em));
+    std::uint64_t z[4];
+    Into(pg, em, z);
+    return std::popcount(z[0]) + std::popcount(z[1]) + std::popcount(z[2]) + std::popcount(z[3]);
   }
 
  private:
   std::uint64_t Bit(int x, int y) const { return std::uint64_t{1} << ((y - 1) * S + x); }
   // Empty holes that a peg reaches by a jump from side 1 (left), 2 (above), 3 (right) or 4
-  // (below). The padding columns hold no hole, so a shift along a row never finds a jump
-  // that wraps into the next row.
-  std::uint64_t Into1(std::uint64_t pg, std::uint64_t em) const { return em & pg << 1 & pg << 2; }
-  std::uint64_t Into2(std::uint64_t pg, std::uint64_t em) const {
-    return em & pg << S & pg << 2 * S;
-  }
-  std::uint64_t Into3(std::uint64_t pg, std::uint64_t em) const { return em & pg >> 1 & pg >> 2; }
-  std::uint64_t Into4(std::uint64_t pg, std::uint64_t em) const {
-    return em & pg >> S & pg >> 2 * S;
+  // (below): those next to two pegs in a line, found from the pegs with a peg just before
+  // them in their row or column. The padding columns hold no hole, so a shift along a row
+  // never finds a jump that wraps into the next row.
+  void Into(std::uint64_t pg, std::uint64_t em, std::uint64_t z[4]) const {
+    const std::uint64_t row = pg & pg << 1, column = pg & pg << S;
+    z[0] = em & row << 1;
+    z[1] = em & column << S;
+    z[2] = em & row >> 2;
+    z[3] = em & column >> 2 * S;
   }
   // Cells with a peg among the 20 around them (the 5 x 5 square without centre and corners):
   // two to either side in the row, two to either side in the rows above and below, one to
@@ -189,7 +197,7 @@ class BitBoard {
 
   int S;  // bits per row: the width and two columns of padding
   std::uint64_t peg = 0, empty = 0;
-  Byte cx_[64] = {}, cy_[64] = {};  // each hole's cell, by its bit
+  TahRec jump_[64][4] = {};  // each jump, by its target's bit and the side it comes from
 };
 
 }  // namespace solver

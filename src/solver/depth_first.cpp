@@ -44,6 +44,7 @@ class Search {
       keys_.emplace(start);
       if (BitBoard::Fits(start)) bitboard_.emplace(start);
       endgame_ = table_->Endgame();
+      if (endgame_ != nullptr) fewPegs_ = endgame_->MaxPegs() + 1;
     }
   }
 
@@ -68,7 +69,7 @@ class Search {
   void TakeBack(const TahRec& t);
   // The positions the moves of the current position lead to are few enough for the endgame
   // filter to answer for them.
-  bool FewAfter() const { return endgame_ != nullptr && s_.PocetZervin - 1 <= endgame_->MaxPegs(); }
+  bool FewAfter() const { return static_cast<int>(s_.PocetZervin) <= fewPegs_; }
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
     return *levels_[d];
@@ -77,6 +78,7 @@ class Search {
   WorkingBoard s_;
   FailureTable<W>* table_;
   const EndgameFilter* endgame_ = nullptr;
+  int fewPegs_ = -1;  // the most pegs whose moves lead to positions the filter answers for
   std::optional<Keys<W>> keys_;
   std::optional<BitBoard> bitboard_;
   std::uint64_t startAfter_ = 0;
