@@ -6,6 +6,9 @@
 set(ZERVINY_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
 
+# The memory of the page: it grows as the program asks, up to 1 GiB.
+set(page_memory -sINITIAL_MEMORY=67108864 -sALLOW_MEMORY_GROWTH -sMAXIMUM_MEMORY=1073741824)
+
 add_executable(zerviny_page ${web}/main.cpp)
 target_link_libraries(zerviny_page PRIVATE zerviny_entry zerviny_web)
 zerviny_warnings(zerviny_page)
@@ -18,7 +21,8 @@ set_target_properties(zerviny_page PROPERTIES
 # libraries catch them and run their cleanups. Not the solver's: in the page every call in a
 # function with a cleanup would go through a JavaScript trampoline, which makes the search
 # several times slower. An exception still passes through the search (a fatal error, which
-# ends the program), without running its destructors.
+# ends the program), without running its destructors; so where the page has no more memory
+# for a larger table, the table says so instead of throwing, and stays as it is.
 get_property(modules GLOBAL PROPERTY ZERVINY_MODULES)
 foreach(target IN LISTS modules ITEMS zerviny_page)
   if(NOT target STREQUAL zerviny_solver)
@@ -32,9 +36,7 @@ target_link_options(zerviny_page PRIVATE
   # The solver's recursion is unwound and rewound at every turn it gives the page.
   -sASYNCIFY_STACK_SIZE=1048576
   -sTOTAL_STACK=8388608
-  -sINITIAL_MEMORY=67108864
-  -sALLOW_MEMORY_GROWTH
-  -sMAXIMUM_MEMORY=1073741824
+  ${page_memory}
   -sENVIRONMENT=web
   -sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_zerviny_check_file]
   -lidbfs.js
@@ -42,3 +44,12 @@ target_link_options(zerviny_page PRIVATE
 add_custom_command(TARGET zerviny_page POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web}/index.html ${ZERVINY_SITE_DIR}/index.html
   VERBATIM)
+
+# The solver's table in the page's memory, run by node in the tests (web_table_in_page).
+add_executable(zerviny_table_in_page ${PROJECT_SOURCE_DIR}/tests/web/table_in_page.cpp)
+target_link_libraries(zerviny_table_in_page PRIVATE zerviny_solver)
+zerviny_warnings(zerviny_table_in_page)
+set_target_properties(zerviny_table_in_page PROPERTIES
+  SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+target_link_options(zerviny_table_in_page PRIVATE ${page_memory} -sENVIRONMENT=node)

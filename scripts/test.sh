@@ -11,7 +11,8 @@ bash scripts/deps.sh test
 bash scripts/check.sh
 # The Debian package, for the package tests (lintian, installing it with apt).
 bash scripts/package.sh
-# The game for the browser, which the page's tests (web_page_in_chromium) drive in Chromium.
+# The game for the browser, which the page's tests (web_page_in_chromium) drive in Chromium,
+# and the solver's table in the page's memory (web_table_in_page).
 WEB_JOBS=2 bash scripts/web.sh build
 # The presets fail the run when they find no test at all.
 ctest --preset ci -j2
@@ -19,6 +20,6 @@ ctest --preset ci -j2
 # ours to sanitize, and the package is installed once.
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -j2 --exclude-regex '^(window_|game_without_display|package_|web_page)'
+ctest --preset asan -j2 --exclude-regex '^(window_|game_without_display|package_|web_page|web_table)'
 # Every reader's fuzz target, from its checked-in seeds with a fixed seed and run count.
 bash scripts/fuzz-ci.sh

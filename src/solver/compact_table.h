@@ -88,11 +88,13 @@ class CompactTable {
   // Growing to 64 << bits bytes, in steps for threads that share the work while no thread
   // uses the table: the new buckets (they are zero), then each part k of n of the old ones
   // split into them, by any threads (each bucket's entries go to buckets of their own), and
-  // once every part is done, the new size in use.
-  void BeginGrow(int bits) {
-    words_.Grow(std::size_t{8} << bits);
+  // once every part is done, the new size in use. BeginGrow is false, and the table as it
+  // was, when the system has no room for the new buckets.
+  bool BeginGrow(int bits) {
+    if (!words_.Grow(std::size_t{8} << bits)) return false;
     base_ = reinterpret_cast<Slot*>(words_.data());
     nextBits_ = bits;
+    return true;
   }
   void GrowPart(int k, int n) {
     const std::size_t all = Buckets(), part = all / static_cast<std::size_t>(n);

@@ -91,9 +91,7 @@ class FailureTable<1> {
     const int bits = NextBits();
     if (bits < 0) return false;
     const std::size_t before = Bytes();
-    try {
-      Use([bits](auto& t) { t.BeginGrow(bits); });
-    } catch (const std::bad_alloc&) {
+    if (!Use([bits](auto& t) { return t.BeginGrow(bits); })) {
       maxBytes_ = before;  // no room for a copy: the table stays as it is, at its bound
       return false;
     }
@@ -177,7 +175,7 @@ class FailureTable {
   static constexpr std::uint64_t kDone = std::uint64_t{1} << 63;
 
   FailureTable(int /*holes*/, std::size_t maxBytes) : maxBytes_(maxBytes) {
-    Resize(std::size_t{1} << 12);
+    if (!Resize(std::size_t{1} << 12)) throw std::bad_alloc();
   }
 
   bool Contains(const Key<W>& key) const {
@@ -203,13 +201,8 @@ class FailureTable {
     if (Full()) return;
     if (count_ * 2 >= capacity()) {
       const std::size_t next = NextCapacity();
-      if (next != 0) {
-        try {
-          Resize(next);
-        } catch (const std::bad_alloc&) {
-          maxBytes_ = 0;  // no room for a larger table: this one fills to its three quarters
-        }
-      }
+      if (next != 0 && !Resize(next))
+        maxBytes_ = 0;  // no room for a larger table: this one fills to its three quarters
     }
     const std::uint64_t last = key[W - 1] | kDone;
     for (std::size_t i = Hash(key) & mask_;; i = (i + 1) & mask_) {
@@ -253,9 +246,11 @@ class FailureTable {
     h *= 0x94D049BB133111EBull;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
-  // The new words come first: when the system has no room for them, the table stays whole.
-  void Resize(std::size_t cap) {
-    Words fresh(cap * W);
+  // The new words come first: when the system has no room for them, the table stays whole
+  // (false).
+  bool Resize(std::size_t cap) {
+    Words fresh;
+    if (!fresh.Take(cap * W, cap * W)) return false;
     Words old = std::move(words_);
     const std::size_t oldCap = old.size() / W;
     words_ = std::move(fresh);
@@ -271,6 +266,7 @@ class FailureTable {
       key[W - 1] &= ~kDone;
       Insert(key, 0);
     }
+    return true;
   }
 
   std::size_t maxBytes_;

@@ -35,34 +35,46 @@ bool Words::Map(std::size_t words) {
 // (ulimit -v) leaves less than that, the words may grow only within half the room it has:
 // asking for all of it at once failed the search, and the game with it, and taking all there
 // is would leave none to the rest of the program.
-Words::Words(std::size_t n, std::size_t most) : n_(n), most_(std::max(n, most)) {
-  if (!kGrowsInPlace) {
-    if (!Map(n_)) throw std::bad_alloc();
-    return;
-  }
-  bool less = false;
-  while (!Map(most_)) {
-    if (most_ == n_) throw std::bad_alloc();
-    most_ = std::max(n_, most_ / 2);
-    less = true;
-  }
-  if (less && most_ > n_) {
-    munmap(base_, mapped_);
-    base_ = nullptr;
-    most_ = std::max(n_, most_ / 2);
-    if (!Map(most_)) throw std::bad_alloc();
-  }
+Words::Words(std::size_t n, std::size_t most) {
+  if (!Take(n, most)) throw std::bad_alloc();
 }
 
-void Words::Grow(std::size_t n) {
-  if (n > most_) throw std::bad_alloc();
-  if (n <= n_) return;
+bool Words::Take(std::size_t n, std::size_t most) {
+  Words w;
+  w.n_ = n;
+  w.most_ = std::max(n, most);
   if (!kGrowsInPlace) {
-    Words next(n, most_);
+    if (!w.Map(w.n_)) return false;
+    *this = std::move(w);
+    return true;
+  }
+  bool less = false;
+  while (!w.Map(w.most_)) {
+    if (w.most_ == w.n_) return false;
+    w.most_ = std::max(w.n_, w.most_ / 2);
+    less = true;
+  }
+  if (less && w.most_ > w.n_) {
+    munmap(w.base_, w.mapped_);
+    w.base_ = nullptr;
+    w.most_ = std::max(w.n_, w.most_ / 2);
+    if (!w.Map(w.most_)) return false;
+  }
+  *this = std::move(w);
+  return true;
+}
+
+bool Words::Grow(std::size_t n) {
+  if (n > most_) return false;
+  if (n <= n_) return true;
+  if (!kGrowsInPlace) {
+    Words next;
+    if (!next.Take(n, most_)) return false;
     std::memcpy(next.p_, p_, n_ * 8);
     *this = std::move(next);
   }
   n_ = n;
+  return true;
 }
 
 Words::~Words() {

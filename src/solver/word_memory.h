@@ -25,7 +25,9 @@ class Words {
   static constexpr bool kGrowsInPlace = kWordsGrowInPlace;
   Words() = default;
   // n words, which may grow to `most` words (at least n), or in place to the room the system
-  // gives when it gives less (Most); throws std::bad_alloc when it has no room for n.
+  // gives when it gives less (Most); throws std::bad_alloc when it has no room for n. Only
+  // for the first words of a table: the search catches nothing (in the browser it is built
+  // without catching), so words that come later come from Take, and Grow, which tell.
   Words(std::size_t n, std::size_t most);
   explicit Words(std::size_t n) : Words(n, n) {}
   Words(Words&& o) noexcept { *this = std::move(o); }
@@ -38,9 +40,13 @@ class Words {
     return *this;
   }
   ~Words();
-  // Grows to n words (at most `most`), the first ones kept and the new ones zero; throws
-  // std::bad_alloc when the system has no room. In place the words stay where they are.
-  void Grow(std::size_t n);
+  // The same words in place of these ones; false, and these ones as they were, when the
+  // system has no room for n.
+  bool Take(std::size_t n, std::size_t most);
+  // Grows to n words (at most `most`), the first ones kept and the new ones zero; false, and
+  // the words as they were, when the system has no room. In place the words stay where they
+  // are.
+  bool Grow(std::size_t n);
   std::uint64_t* data() { return p_; }
   const std::uint64_t* data() const { return p_; }
   std::size_t size() const { return n_; }

@@ -173,6 +173,9 @@ std::size_t MappedBytes() {
     std::size_t kept = 0;
     keys([&wide, &kept](const solver::Key<2>& key) { kept += wide.Contains(key); });
     if (kept < 100000) std::_Exit(13);
+    // Words the system refuses are an answer, not an exception: the search catches none.
+    solver::Words none;
+    if (none.Take(std::size_t{1} << 37, std::size_t{1} << 37) || none.size() != 0) std::_Exit(15);
   }
   // The game's search on its default bound.
   if (solver::NajdiReseni(cross, hooks, alone).Tahy != line) std::_Exit(14);
