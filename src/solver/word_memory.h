@@ -26,8 +26,8 @@ class Words {
   Words() = default;
   // n words, which may grow to `most` words (at least n), or in place to the room the system
   // gives when it gives less (Most); throws std::bad_alloc when it has no room for n. Only
-  // for the first words of a table: the search catches nothing (in the browser it is built
-  // without catching), so words that come later come from Take, and Grow, which tell.
+  // for a table's first words: the search catches nothing (in the browser it is built
+  // without catching), so the words that come later come from Take and Grow, which answer.
   Words(std::size_t n, std::size_t most);
   explicit Words(std::size_t n) : Words(n, n) {}
   Words(Words&& o) noexcept { *this = std::move(o); }
@@ -40,8 +40,8 @@ class Words {
     return *this;
   }
   ~Words();
-  // The same words in place of these ones; false, and these ones as they were, when the
-  // system has no room for n.
+  // The words the constructor would make, in place of these ones; false, and these words
+  // as they were, when the system has no room for n.
   bool Take(std::size_t n, std::size_t most);
   // Grows to n words (at most `most`), the first ones kept and the new ones zero; false, and
   // the words as they were, when the system has no room. In place the words stay where they
