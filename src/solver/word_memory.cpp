@@ -31,14 +31,15 @@ bool Words::Map(std::size_t words) {
   return true;
 }
 
-// In place, the room to grow is reserved up front. Where the system's limit on address space
-// (ulimit -v) leaves less than that, the words may grow only within half the room it has:
-// asking for all of it at once failed the search, and the game with it, and taking all there
-// is would leave none to the rest of the program.
 Words::Words(std::size_t n, std::size_t most) {
   if (!Take(n, most)) throw std::bad_alloc();
 }
 
+// In place, the room to grow is reserved up front. Where the system's limit on address space
+// (ulimit -v) leaves less than that, the words may grow only within half the room it has:
+// asking for all of it at once failed the search, and the game with it, and taking all there
+// is would leave none to the rest of the program. The words are made aside, so that these
+// stay as they were when the system refuses.
 bool Words::Take(std::size_t n, std::size_t most) {
   Words w;
   w.n_ = n;

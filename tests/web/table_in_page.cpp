@@ -21,7 +21,7 @@ int main() {
               table.Full() ? "full" : "not full");
   if (!table.Full() || table.Bytes() < (std::size_t{256} << 20)) return 1;
   // The last million keys are there (at its bound a full bucket gives a new key the place of
-  // an old one), but for a few of buckets that overflowed.
+  // an old one), but for a few that met buckets already full.
   rng.seed(1);
   for (long i = 0; i < inserted - 1000000; ++i) rng();
   long found = 0;
