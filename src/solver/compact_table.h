@@ -75,6 +75,7 @@ class CompactTable {
     return shared ? Scan<true>(Bucket(m), Rest(m), taken) : Scan<false>(Bucket(m), Rest(m), taken);
   }
   void PrefetchMixed(std::uint64_t m) const { PrefetchLine(Bucket(m)); }
+  void PrefetchMixedForWrite(std::uint64_t m) const { PrefetchLineForWrite(Bucket(m)); }
   // True when the key took a slot that was free. The slot is taken by a plain store, also
   // when threads share the table: two threads that take the same free slot at once leave one
   // of their entries, and the other position is only searched again if met again (which

@@ -68,6 +68,11 @@ class FailureTable<1> {
   void PrefetchFiled(const Key<1>& f) const {
     Use([&](const auto& t) { t.PrefetchMixed(f[0]); });
   }
+  // Asks for the bucket ahead of an insert, where other threads share the table: a bucket
+  // that one of them read waits to be given up before a write to it.
+  void PrefetchForInsertFiled(const Key<1>& f) const {
+    if (shared_) Use([&](const auto& t) { t.PrefetchMixedForWrite(f[0]); });
+  }
   void InsertFiled(const Key<1>& f, std::uint64_t work) {
     if (!shared_ && WantsToGrow()) Grow();
     if (Use([&](auto& t) { return t.InsertMixed(f[0], work, shared_); })) Count();
@@ -193,6 +198,7 @@ class FailureTable {
   const EndgameFilter* Endgame() const { return nullptr; }  // only for keys of one word
   bool ContainsFiled(const Key<W>& key) const { return Contains(key); }
   void PrefetchFiled(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
+  void PrefetchForInsertFiled(const Key<W>& /*key*/) const {}  // never shared
   void InsertFiled(const Key<W>& key, std::uint64_t work) { Insert(key, work); }
 
   // At its bound, three quarters full, new failures are not kept: an entry rewritten in

@@ -6,11 +6,26 @@
 #include <cstring>
 #include <new>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 namespace solver {
 
 namespace {
 constexpr std::size_t kHuge = std::size_t{2} << 20;
+
+#if defined(__x86_64__)
+bool HasPrefetchForWrite() {
+  unsigned a, b, c, d;
+  return __get_cpuid(0x80000001, &a, &b, &c, &d) != 0 && (c & bit_PRFCHW) != 0;
 }
+#endif
+}  // namespace
+
+#if defined(__x86_64__)
+const bool kHasPrefetchForWrite = HasPrefetchForWrite();
+#endif
 
 // Maps room for `words` words (whole huge pages, aligned to one); the mapping reserves the
 // address space only, with no memory behind it until a page is touched. False when the

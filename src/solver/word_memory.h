@@ -75,4 +75,23 @@ inline void PrefetchLine(const void* p) {
 #endif
 }
 
+#if defined(__x86_64__)
+// Whether the processor has the prefetch for a write (PRFCHW).
+extern const bool kHasPrefetchForWrite;
+#endif
+
+// Asks for the cache line at p ahead of a write to it: the line comes held by this processor
+// alone, so that the write does not wait for the copies of other processors that read it to
+// be given up. Where the processor lacks the instruction, the plain prefetch.
+inline void PrefetchLineForWrite(const void* p) {
+#if defined(__x86_64__)
+  if (kHasPrefetchForWrite)
+    asm volatile("prefetchw (%0)" : : "r"(p));
+  else
+    asm volatile("prefetcht0 (%0)" : : "r"(p));
+#else
+  __builtin_prefetch(p, 1);
+#endif
+}
+
 }  // namespace solver
