@@ -99,7 +99,8 @@ bool Search<W>::Enter(std::size_t d) {
   if (++nodes_ == startAfter_ && helpers_ != nullptr) StartHelpers(d);
   // Where helpers share the table, the line the position goes into if it fails is asked for
   // to be written while its moves are tried: another thread has often read it, and the write
-  // would first wait for its copy to be given up (two and four threads a twentieth faster).
+  // would first wait for its copy to be given up (two and four threads on the 37-cell board
+  // a twentieth to a tenth faster).
   if (d > 0 && table_ != nullptr) {
     const Level<W>& above = *levels_[d - 1];
     table_->PrefetchForInsertFiled(above.keys[static_cast<std::size_t>(above.i)]);
