@@ -353,6 +353,8 @@ std::string Checker::CheckSaved(const std::string& name, const std::vector<Byte>
   return "";
 }
 
+bool Checker::Following() const { return !suspended_ && MS().PlusMinus == lastPlusMinus_; }
+
 std::string Checker::CheckState(Screen now) {
   Globals& g = G();
   if (g.Pole == nullptr) return "";
@@ -396,17 +398,23 @@ std::string Checker::CheckState(Screen now) {
     return "";
   }
   if (!e.empty()) {
-    // A game saved while the two disagreed, loaded again.
+    // A game saved while the two disagreed, loaded again. Only a saved game that disagrees
+    // itself excuses it: one that agrees, saved just now, says nothing of the log on disk.
     for (const auto& [name, seen] : files_) {
       if (!EndsWith(Lower(name), ".hra")) continue;
       const Parsed<GameImage> f = ParseGameFile(ReadAll(name));
       if (!f.value) continue;
       Snapshot s = now_;
       s.records.resize(static_cast<std::size_t>(p));
-      if (f.value->records == s.records && f.value->board == ImageOf(now_, false)) {
-        suspended_ = true;
-        return "";
-      }
+      if (f.value->records != s.records || f.value->board != ImageOf(now_, false)) continue;
+      std::vector<Byte> replayed = f.value->board.cells;
+      if (ReplayLog(f.value->board.width, f.value->board.height, f.value->records,
+                    f.value->records.size(), replayed)
+              .empty() &&
+          replayed == f.value->board.cells)
+        continue;
+      suspended_ = true;
+      return "";
     }
     return e;
   }

@@ -185,7 +185,7 @@ bool Monkey::Sabotage(const std::string& kind) {
   Globals& g = G();
   const bool running = g.Pole != nullptr && platform::PaletteRegisters()[7] == 55;
   if (kind == "board") {
-    if (!running || g.ZmenaPole || checker_.Suspended()) return false;
+    if (!running || g.ZmenaPole || !checker_.Following()) return false;
     for (Byte& c : g.Pole->cells)
       if (c == 1) {
         c = 2;
@@ -194,7 +194,10 @@ bool Monkey::Sabotage(const std::string& kind) {
     return false;
   }
   if (kind == "log") {
-    if (!running) return false;
+    // Only where the checker compares the log with the board (until it follows the game
+    // again, a log that ends in half a move would keep it from ever looking), and once the
+    // starting hole is chosen (before, the broken record would be taken for it).
+    if (!running || g.ZmenaPole || !checker_.Following() || g.PoziceZaznam == 0) return false;
     const int fd = ::open(kMoveLogName, O_WRONLY | O_APPEND);
     if (fd < 0) return false;
     const unsigned char record[2] = {0x0F, 0x27};  // 9999, no cell of any board

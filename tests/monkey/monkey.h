@@ -115,8 +115,9 @@ class Checker {
   std::string BesideFolder();
   const Milestones& milestones() const { return milestones_; }
   std::uint64_t Digest() const { return digest_; }
-  // The board is not compared with the log just now (after "+-").
-  bool Suspended() const { return suspended_; }
+  // The next check compares the board with the log: it is not suspended (after "+-"), nor
+  // about to be, "+-" having been pressed since the last check.
+  bool Following() const;
 
  private:
   struct Seen {
