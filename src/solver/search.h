@@ -127,7 +127,9 @@ struct Options {
   // Threads that help a fast search which runs long: they search the moves it has still to
   // try and fill the table with the positions that fail. The line found stays the same.
   int helpers = DefaultHelpers();
-  std::uint64_t helpersAfter = 50000;  // nodes the search makes alone before they start
+  // Nodes the search makes alone before they start: searches of fewer (the 33-hole starts of
+  // 25,000 nodes) would only pay for them.
+  std::uint64_t helpersAfter = 30000;
   int helperMinPegs = 12;              // positions with fewer pegs are left to the search itself
   // The lonely-peg cut of the search as written (WorkingBoard::OsamelyZervinek). It gives up
   // positions in which other pegs could still come to the lonely one, some of them solvable;

@@ -24,9 +24,9 @@ namespace {
 
 // Polls of the solver's panel before the monkey cancels the search itself. The solver's
 // cancel test reaches the backend once in 16 of its polls, about every 8 positions: the
-// search stays well below the 50000 positions after which helper threads would join it,
+// search stays well below the 30000 positions after which helper threads would join it,
 // and with them timing (the polls a search makes would then depend on the helpers' pace).
-constexpr std::uint64_t kSolverPatience = 3000;
+constexpr std::uint64_t kSolverPatience = 1800;
 // Polls kept in hand at the end of a session's script for the quit request to land.
 constexpr std::size_t kReserve = 10000;
 
