@@ -130,7 +130,7 @@ struct Options {
   // Nodes the search makes alone before they start: searches of fewer (the 33-hole starts of
   // 25,000 nodes) would only pay for them.
   std::uint64_t helpersAfter = 30000;
-  int helperMinPegs = 12;              // positions with fewer pegs are left to the search itself
+  int helperMinPegs = 12;  // positions with fewer pegs are left to the search itself
   // The lonely-peg cut of the search as written (WorkingBoard::OsamelyZervinek). It gives up
   // positions in which other pegs could still come to the lonely one, some of them solvable;
   // FindLine's complete search goes without it.

@@ -353,7 +353,9 @@ std::string Checker::CheckSaved(const std::string& name, const std::vector<Byte>
   return "";
 }
 
-bool Checker::Following() const { return !suspended_ && MS().PlusMinus == lastPlusMinus_; }
+bool Checker::Following() const {
+  return !suspended_ && MS().PlusMinus == lastPlusMinus_;
+}
 
 std::string Checker::CheckState(Screen now) {
   Globals& g = G();
