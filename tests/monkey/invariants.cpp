@@ -318,6 +318,19 @@ std::string Checker::CheckFolder(Screen previous) {
   return "";
 }
 
+namespace {
+
+// What keeps a saved game's records from leading to its board, or "".
+std::string ReplayProblem(const GameImage& img) {
+  std::vector<Byte> cells = img.board.cells;
+  std::string e =
+      ReplayLog(img.board.width, img.board.height, img.records, img.records.size(), cells);
+  if (e.empty() && cells != img.board.cells) e = "its records do not lead to its board";
+  return e;
+}
+
+}  // namespace
+
 std::string Checker::CheckSaved(const std::string& name, const std::vector<Byte>& bytes,
                                 bool game) {
   if (game) {
@@ -333,10 +346,7 @@ std::string Checker::CheckSaved(const std::string& name, const std::vector<Byte>
       return Str("the saved game ", name, " holds ", img.records.size(), " records and board ",
                  Cells(img.board.cells, img.board.width), ", the program ", now_.position, " and ",
                  Cells(now_.cells, std::max(now_.w, 1)));
-    std::vector<Byte> cells = img.board.cells;
-    std::string e =
-        ReplayLog(img.board.width, img.board.height, img.records, img.records.size(), cells);
-    if (e.empty() && cells != img.board.cells) e = "its records do not lead to its board";
+    const std::string e = ReplayProblem(img);
     if (!e.empty() && !last_.suspended && !suspended_)
       return Str("the saved game ", name, " does not replay: ", e);
     return "";
@@ -408,15 +418,11 @@ std::string Checker::CheckState(Screen now) {
       if (!f.value) continue;
       Snapshot s = now_;
       s.records.resize(static_cast<std::size_t>(p));
-      if (f.value->records != s.records || f.value->board != ImageOf(now_, false)) continue;
-      std::vector<Byte> replayed = f.value->board.cells;
-      if (ReplayLog(f.value->board.width, f.value->board.height, f.value->records,
-                    f.value->records.size(), replayed)
-              .empty() &&
-          replayed == f.value->board.cells)
-        continue;
-      suspended_ = true;
-      return "";
+      if (f.value->records == s.records && f.value->board == ImageOf(now_, false) &&
+          !ReplayProblem(*f.value).empty()) {
+        suspended_ = true;
+        return "";
+      }
     }
     return e;
   }
