@@ -88,7 +88,7 @@ inline void PrefetchLineForWrite(const void* p) {
   if (kHasPrefetchForWrite)
     asm volatile("prefetchw (%0)" : : "r"(p));
   else
-    asm volatile("prefetcht0 (%0)" : : "r"(p));
+    PrefetchLine(p);
 #else
   __builtin_prefetch(p, 1);
 #endif
