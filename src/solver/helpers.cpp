@@ -129,12 +129,14 @@ bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
   for (int d = static_cast<int>(plan_.levels.size()) - 1; d >= 0; --d) {
     const Plan::LevelCopy& u = plan_.levels[static_cast<std::size_t>(d)];
     if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
+    if (plan_.Beyond({d, u.epoch, 1})) break;  // this level and those above are no use
     if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
     const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
     for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
       const Plan::Job cand{d, u.epoch, j};
       if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
         continue;
+      if (plan_.Beyond(cand)) break;
       // The copy is consistent by its epochs; every move is still checked before it is made,
       // so that a helper never searches anything but a position of the board.
       pos = start_;
@@ -179,11 +181,18 @@ void Helpers<W>::Work() {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       continue;
     }
+    // A job that succeeds tells where the search's line lies: its node succeeds, so the
+    // helpers go no more above it or past the move (37-cell board, holes (3,4) and (6,4), two
+    // threads on two processors: 0.31 s against 0.28 s; four on four: 0.19 s against 0.18 s).
+    bool solved = false;
     if (!table_.Contains(Keys<W>(pos).Canonical())) {
       WhileOpen hooks(plan_, job);
-      nodes_.fetch_add(SearchReversed<W>(pos, table_, hooks).nodes, std::memory_order_relaxed);
+      const Result r = SearchReversed<W>(pos, table_, hooks);
+      nodes_.fetch_add(r.nodes, std::memory_order_relaxed);
+      solved = r.nalezl;
     }
     std::lock_guard<std::mutex> hold(plan_.lock);
+    if (solved) plan_.Solved(job);
     plan_.claimed.erase(std::find(plan_.claimed.begin(), plan_.claimed.end(), job));
   }
 }

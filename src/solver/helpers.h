@@ -34,6 +34,10 @@ struct Plan {
 
   std::atomic<std::uint32_t> epoch[kDepths] = {};
   std::atomic<std::uint32_t> started[kDepths] = {};
+  // The deepest job a helper found to succeed, packed by Solved (0: none). Its level's node
+  // then succeeds, so the search never goes past that move, nor back above the level: the
+  // levels above and the later moves of that one are no use to anyone.
+  std::atomic<std::uint64_t> solved{0};
   std::atomic<bool> stop{false};
   std::atomic<bool> pause{false};  // the table is about to move: helpers leave their jobs
 
@@ -46,7 +50,34 @@ struct Plan {
   // move (it may be searching it too, from the other end).
   bool Open(const Job& u) const {
     return epoch[u.d].load(std::memory_order_relaxed) == u.epoch &&
-           started[u.d].load(std::memory_order_relaxed) <= static_cast<std::uint32_t>(u.j);
+           started[u.d].load(std::memory_order_relaxed) <= static_cast<std::uint32_t>(u.j) &&
+           !Beyond(u);
+  }
+  // The job lies past a move found to succeed: above its level, or later in its list.
+  bool Beyond(const Job& u) const {
+    const std::uint64_t s = solved.load(std::memory_order_relaxed);
+    if (s == 0) return false;
+    const Job w = Unpack(s);
+    if (epoch[w.d].load(std::memory_order_relaxed) != w.epoch) return false;  // not on the path
+    return u.d < w.d || (u.d == w.d && u.j > w.j);
+  }
+  // A helper's job succeeded; it is kept when it rules out more than the one kept before.
+  // Only under the lock.
+  void Solved(const Job& u) {
+    const std::uint64_t s = solved.load(std::memory_order_relaxed);
+    if (s != 0) {
+      const Job w = Unpack(s);
+      if (epoch[w.d].load(std::memory_order_relaxed) == w.epoch &&
+          (w.d > u.d || (w.d == u.d && w.j <= u.j)))
+        return;
+    }
+    solved.store(std::uint64_t{u.epoch} << 32 | static_cast<std::uint64_t>(u.d) << 16 |
+                     static_cast<std::uint64_t>(u.j),
+                 std::memory_order_relaxed);
+  }
+  static Job Unpack(std::uint64_t s) {
+    return {static_cast<int>(s >> 16 & 0xFFFF), static_cast<std::uint32_t>(s >> 32),
+            static_cast<int>(s & 0xFFFF)};
   }
 };
 

@@ -4,6 +4,7 @@
 #include "boards.h"
 #include "platform/halt.h"
 #include "solver/depth_first.h"
+#include "solver/helpers.h"
 
 using namespace solver_test;
 using solver::WorkingBoard;
@@ -284,6 +285,35 @@ TEST(SolverSearch, TheReversedSearchFailsWhereTheSearchFails) {
   EXPECT_GT(found, 10);
   EXPECT_GT(none, 10);
   EXPECT_GT(otherLine, 5);  // it did go the other way
+}
+
+// A helper's job that succeeded rules out the jobs above its level and the later moves of
+// that level, while the level's node stays on the search's path. A deeper success rules out
+// more and takes its place; a shallower one or a later move of the same level does not.
+TEST(SolverSearch, ASucceededJobRulesOutWhatLiesPastIt) {
+  using Job = solver::Plan::Job;
+  solver::Plan plan;
+  plan.epoch[3] = 7;
+  plan.epoch[5] = 2;
+  EXPECT_FALSE(plan.Beyond({1, 0, 4}));
+  plan.Solved({3, 7, 4});
+  plan.Solved({3, 7, 6});  // a later move of the same level
+  plan.Solved({1, 0, 1});  // a shallower level
+  const struct {
+    Job job;
+    bool beyond;
+  } cases[] = {{{2, 0, 1}, true},  {{0, 0, 9}, true},  {{3, 7, 5}, true},
+               {{3, 7, 4}, false}, {{3, 7, 2}, false}, {{5, 2, 9}, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(plan.Beyond(c.job), c.beyond) << c.job.d << " " << c.job.j;
+    EXPECT_EQ(plan.Open(c.job), !c.beyond) << c.job.d << " " << c.job.j;
+  }
+  plan.Solved({5, 2, 3});
+  EXPECT_TRUE(plan.Beyond({4, 0, 1}));
+  EXPECT_TRUE(plan.Beyond({5, 2, 4}));
+  EXPECT_FALSE(plan.Beyond({5, 2, 3}));
+  plan.epoch[5] = 3;  // the search left that node: what it ruled out is open again
+  EXPECT_FALSE(plan.Beyond({4, 0, 1}));
 }
 
 // A hook that ends the program (a Halt) leaves the search while helpers run; they are
