@@ -129,7 +129,7 @@ bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
   for (int d = static_cast<int>(plan_.levels.size()) - 1; d >= 0; --d) {
     const Plan::LevelCopy& u = plan_.levels[static_cast<std::size_t>(d)];
     if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
-    if (plan_.Beyond({d, u.epoch, 1})) break;  // this level and those above are no use
+    if (plan_.Beyond({d, u.epoch, 1})) break;             // this level and those above are no use
     if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
     const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
     for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
