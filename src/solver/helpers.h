@@ -55,25 +55,24 @@ struct Plan {
   }
   // The job lies past a move found to succeed: above its level, or later in its list.
   bool Beyond(const Job& u) const {
-    const std::uint64_t s = solved.load(std::memory_order_relaxed);
-    if (s == 0) return false;
-    const Job w = Unpack(s);
-    if (epoch[w.d].load(std::memory_order_relaxed) != w.epoch) return false;  // not on the path
-    return u.d < w.d || (u.d == w.d && u.j > w.j);
+    Job w;
+    return Kept(w) && (u.d < w.d || (u.d == w.d && u.j > w.j));
   }
   // A helper's job succeeded; it is kept when it rules out more than the one kept before.
   // Only under the lock.
   void Solved(const Job& u) {
-    const std::uint64_t s = solved.load(std::memory_order_relaxed);
-    if (s != 0) {
-      const Job w = Unpack(s);
-      if (epoch[w.d].load(std::memory_order_relaxed) == w.epoch &&
-          (w.d > u.d || (w.d == u.d && w.j <= u.j)))
-        return;
-    }
+    Job w;
+    if (Kept(w) && (w.d > u.d || (w.d == u.d && w.j <= u.j))) return;
     solved.store(std::uint64_t{u.epoch} << 32 | static_cast<std::uint64_t>(u.d) << 16 |
                      static_cast<std::uint64_t>(u.j),
                  std::memory_order_relaxed);
+  }
+  // The succeeded job kept, while its level's node is still on the search's path.
+  bool Kept(Job& w) const {
+    const std::uint64_t s = solved.load(std::memory_order_relaxed);
+    if (s == 0) return false;
+    w = Unpack(s);
+    return epoch[w.d].load(std::memory_order_relaxed) == w.epoch;
   }
   static Job Unpack(std::uint64_t s) {
     return {static_cast<int>(s >> 16 & 0xFFFF), static_cast<std::uint32_t>(s >> 32),
