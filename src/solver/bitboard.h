@@ -76,51 +76,72 @@ class BitBoard {
     // get their tags. Done before 5. it keeps the same moves: a move and its mirror image in
     // a symmetric position lead to mirror images, with as many moves each, so the filter
     // keeps both or neither, and the pruning of the moves it keeps goes as among all.
+    //
+    // The moves are made side by side rather than target by target: each carries its place
+    // in the generation order (target bit, then side) in an ordering key, so that the order
+    // of the list comes from the keys alone.
     const int v =
         std::popcount(z[0]) + std::popcount(z[1]) + std::popcount(z[2]) + std::popcount(z[3]);
     const int step[4] = {1, S, -1, -S};  // from the source towards the target
-    Shortint increments[kMaxMoves + 1];
+    TahRec made[kMaxMoves];
+    Tag madeTags[kMaxMoves];
+    std::uint32_t order[kMaxMoves];
     int n = 0;
-    for (std::uint64_t left = all; left != 0; left &= left - 1) {
-      const int b = std::countr_zero(left);
-      unsigned sides = static_cast<unsigned>((z[0] >> b & 1) | (z[1] >> b & 1) << 1 |
-                                             (z[2] >> b & 1) << 2 | (z[3] >> b & 1) << 3);
-      for (; sides != 0; sides &= sides - 1) {
-        const int side = std::countr_zero(sides);
+    for (int side = 0; side < 4; ++side)
+      for (std::uint64_t left = z[side]; left != 0; left &= left - 1) {
+        const int b = std::countr_zero(left);
         const int mid = b - step[side];
         const std::uint64_t m = std::uint64_t{1} << b | std::uint64_t{1} << mid |
                                 std::uint64_t{1} << (mid - step[side]);
         const int inc = Count(peg ^ m, empty ^ m) - v;
         if (p.PocetZervin > 2 && v + inc <= 0) continue;
         const TahRec t = jump_[b][side];
-        Tahs[++n] = t;
-        tags[n] = tagOf(t, side);
-        increments[n] = static_cast<Shortint>(inc);
+        made[n] = t;
+        madeTags[n] = tagOf(t, side);
+        order[n] = OrderKey(inc, b * 4 + side, n);
+        ++n;
       }
-    }
-    // 5. The mirror images pruned.
+    PocTah = static_cast<Word>(n);
+    if (n == 0) return;
+    // 5. The mirror images pruned, which needs the list in generation order: only where the
+    // position has a symmetry.
     if (n >= 2) {
       TSym sym;
       symOf(sym);
-      RemoveImages(p, sym, Tahs, tags, increments, n);
-    }
-    PocTah = static_cast<Word>(n);
-    // 7. Largest increment first, ties in list order: the stable insertion sort of
-    // SortByIncrement, the tags moving with their moves.
-    for (int i = 2; i <= n; ++i) {
-      const TahRec t = Tahs[i];
-      const Tag tag = tags[i];
-      const Shortint inc = increments[i];
-      int j = i - 1;
-      while (j >= 1 && increments[j] < inc) {
-        Tahs[j + 1] = Tahs[j];
-        tags[j + 1] = tags[j];
-        increments[j + 1] = increments[j];
-        --j;
+      if (sym[1] || sym[2] || sym[3] || sym[4] || sym[5]) {
+        Symmetric(p, sym, Tahs, PocTah, tags, made, madeTags, order, n);
+        return;
       }
-      Tahs[j + 1] = t;
-      tags[j + 1] = tag;
-      increments[j + 1] = inc;
+    }
+    // 7. Largest increment first, ties in generation order: the keys are unique, so each
+    // move's place in the ordered list is the number of keys larger than its own. The count
+    // has no branch to guess: the comparisons of an insertion sort went either way as the
+    // data had it and cost more (37-cell board, hole (2,4), one thread: about a tenth).
+    if (n <= kRanked) {
+      alignas(16) std::int16_t row[kRanked] = {};
+      for (int i = 0; i < n; ++i) row[i] = static_cast<std::int16_t>(order[i] >> 16);
+      Lanes16 low, high;
+      __builtin_memcpy(&low, row, sizeof low);
+      __builtin_memcpy(&high, row + 8, sizeof high);
+      Lanes16 lowLarger = {}, highLarger = {};
+      for (int j = 0; j < n; ++j) {
+        const Lanes16 key = Lanes16{} + row[j];
+        lowLarger -= low < key;  // a true lane is -1
+        highLarger -= high < key;
+      }
+      __builtin_memcpy(row, &lowLarger, sizeof lowLarger);
+      __builtin_memcpy(row + 8, &highLarger, sizeof highLarger);
+      for (int i = 0; i < n; ++i) {
+        Tahs[row[i] + 1] = made[i];
+        tags[row[i] + 1] = madeTags[i];
+      }
+      return;
+    }
+    SortDown(order, n);
+    for (int i = 0; i < n; ++i) {
+      const int k = static_cast<int>(order[i] & 0xFFFF);
+      Tahs[i + 1] = made[k];
+      tags[i + 1] = madeTags[k];
     }
   }
 
@@ -129,6 +150,8 @@ class BitBoard {
   bool SolidBlock() const {
     if (peg == 0) return false;
     const int y0 = std::countr_zero(peg) / S, y1 = (63 - std::countl_zero(peg)) / S;
+    // A solid block of h rows holds 3h pegs unless it is 3 tall.
+    if (y1 - y0 != 2 && std::popcount(peg) != 3 * (y1 - y0 + 1)) return false;
     std::uint64_t cols = 0;
     for (int y = y0; y <= y1; ++y) cols |= peg >> (y * S);
     cols &= (std::uint64_t{1} << S) - 1;
@@ -168,6 +191,67 @@ class BitBoard {
     const std::uint64_t near = pg << 1 | pg >> 1, beside = near | pg << 2 | pg >> 2;
     const std::uint64_t three = pg | near, five = pg | beside;
     return beside | five << S | five >> S | three << 2 * S | three >> 2 * S;
+  }
+
+  // A move's ordering key: its increment above (a move changes three cells, which take part
+  // in at most 36 moves, so it lies within 64 of zero, and the key's top 16 bits fit a
+  // signed 16-bit word), then its place in the generation order (earlier ones larger) and,
+  // below, where it was made. Larger keys come first.
+  static std::uint32_t OrderKey(int inc, int place, int at) {
+    return static_cast<std::uint32_t>(inc + 64) << 24 |
+           static_cast<std::uint32_t>(255 - place) << 16 | static_cast<std::uint32_t>(at);
+  }
+  // Lists of up to this many moves are ordered by counting, in the lanes of two vectors.
+  static constexpr int kRanked = 16;
+  using Lanes16 = std::int16_t __attribute__((vector_size(16)));
+  // Insertion sort of a few keys, largest first.
+  static void SortDown(std::uint32_t* keys, int n) {
+    for (int i = 1; i < n; ++i) {
+      const std::uint32_t k = keys[i];
+      int j = i - 1;
+      while (j >= 0 && keys[j] < k) {
+        keys[j + 1] = keys[j];
+        --j;
+      }
+      keys[j + 1] = k;
+    }
+  }
+  // Steps 5 and 7 where the position has a symmetry: the list in generation order, pruned,
+  // then ordered by the stable sort of SortByIncrement.
+  template <typename Tag>
+  static void Symmetric(const WorkingBoard& p, const TSym& sym, TTahy& Tahs, Word& PocTah,
+                        Tag* tags, const TahRec* made, const Tag* madeTags, std::uint32_t* order,
+                        int n) {
+    Shortint madeIncrements[kMaxMoves];
+    for (int i = 0; i < n; ++i) {
+      madeIncrements[order[i] & 0xFFFF] = static_cast<Shortint>((order[i] >> 24) - 64);
+      order[i] &= 0x00FFFFFFu;  // the generation order alone
+    }
+    SortDown(order, n);
+    Shortint increments[kMaxMoves + 1];
+    for (int i = 0; i < n; ++i) {
+      const int k = static_cast<int>(order[i] & 0xFFFF);
+      Tahs[i + 1] = made[k];
+      tags[i + 1] = madeTags[k];
+      increments[i + 1] = madeIncrements[k];
+    }
+    RemoveImages(p, sym, Tahs, tags, increments, n);
+    PocTah = static_cast<Word>(n);
+    for (int i = 2; i <= n; ++i) {
+      const TahRec t = Tahs[i];
+      const Tag tag = tags[i];
+      const Shortint inc = increments[i];
+      int j = i - 1;
+      while (j >= 1 && increments[j] < inc) {
+        Tahs[j + 1] = Tahs[j];
+        tags[j + 1] = tags[j];
+        increments[j + 1] = increments[j];
+        --j;
+      }
+      Tahs[j + 1] = t;
+      tags[j + 1] = tag;
+      increments[j + 1] = inc;
+    }
   }
 
   // WorkingBoard::RemoveImages, the tags and increments removed with their moves.
