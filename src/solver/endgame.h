@@ -48,12 +48,14 @@ class EndgameFilter {
   static constexpr int kMinBits = 7;
 
   int MaxPegs() const { return maxPegs_; }
-  // True for every key the filter was made of (and for a few others).
+  // True for every key the filter was made of (and for a few others). All of the key's bits
+  // are read before the one test: a loop that left at the first bit missing took a branch
+  // whose way no guess could know.
   bool Contains(std::uint64_t m) const {
     const std::uint64_t* b = Block(m);
-    for (int i = 0; i < kProbes; ++i)
-      if ((b[Word(m, i)] & Bit(m, i)) == 0) return false;
-    return true;
+    bool all = true;
+    for (int i = 0; i < kProbes; ++i) all &= (b[Word(m, i)] & Bit(m, i)) != 0;
+    return all;
   }
   void Prefetch(std::uint64_t m) const { PrefetchLine(Block(m)); }
 

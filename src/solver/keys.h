@@ -140,8 +140,10 @@ class Keys {
   }
 
   // The side a move comes from, 0 to 3 for the sides 1 to 4 of ZjistiSmerTahu.
+  // By a table of the source's offset from the target, without a branch to guess.
   static int Side(const TahRec& t) {
-    return t.ox < t.kx ? 0 : t.oy < t.ky ? 1 : t.ox > t.kx ? 2 : 3;
+    static constexpr std::int8_t kSides[9] = {-1, 1, -1, 0, -1, 2, -1, 3, -1};
+    return kSides[(t.ox - t.kx + 2) / 2 + 3 * ((t.oy - t.ky + 2) / 2)];
   }
 
  private:
