@@ -137,12 +137,7 @@ class BitBoard {
       }
       return;
     }
-    SortDown(order, n);
-    for (int i = 0; i < n; ++i) {
-      const int k = static_cast<int>(order[i] & 0xFFFF);
-      Tahs[i + 1] = made[k];
-      tags[i + 1] = madeTags[k];
-    }
+    Ordered(order, n, made, madeTags, Tahs, tags);
   }
 
   // The pegs form one solid rectangle three wide or three tall: what the working board's
@@ -217,47 +212,45 @@ class BitBoard {
     }
   }
   // Steps 5 and 7 where the position has a symmetry: the list in generation order, pruned,
-  // then ordered by the stable sort of SortByIncrement.
+  // then the moves left in the order of their keys, which is that of the stable sort of
+  // SortByIncrement.
   template <typename Tag>
   static void Symmetric(const WorkingBoard& p, const TSym& sym, TTahy& Tahs, Word& PocTah,
                         Tag* tags, const TahRec* made, const Tag* madeTags, std::uint32_t* order,
                         int n) {
-    Shortint madeIncrements[kMaxMoves];
+    std::uint32_t byPlace[kMaxMoves];
+    for (int i = 0; i < n; ++i) byPlace[i] = order[i] & 0x00FFFFFFu;  // the place alone
+    Ordered(byPlace, n, made, madeTags, Tahs, tags);
+    std::uint32_t keys[kMaxMoves + 1];
+    for (int i = 0; i < n; ++i) keys[i + 1] = order[byPlace[i] & 0xFFFF] & 0xFFFF0000u;
+    RemoveImages(p, sym, Tahs, tags, keys, n);
+    TahRec listed[kMaxMoves];
+    Tag listedTags[kMaxMoves];
     for (int i = 0; i < n; ++i) {
-      madeIncrements[order[i] & 0xFFFF] = static_cast<Shortint>((order[i] >> 24) - 64);
-      order[i] &= 0x00FFFFFFu;  // the generation order alone
+      order[i] = keys[i + 1] | static_cast<std::uint32_t>(i);
+      listed[i] = Tahs[i + 1];
+      listedTags[i] = tags[i + 1];
     }
+    Ordered(order, n, listed, listedTags, Tahs, tags);
+    PocTah = static_cast<Word>(n);
+  }
+  // The moves in the order of their keys, largest first: each key holds, below, where its
+  // move is among `made`.
+  template <typename Tag>
+  static void Ordered(std::uint32_t* order, int n, const TahRec* made, const Tag* madeTags,
+                      TTahy& Tahs, Tag* tags) {
     SortDown(order, n);
-    Shortint increments[kMaxMoves + 1];
     for (int i = 0; i < n; ++i) {
       const int k = static_cast<int>(order[i] & 0xFFFF);
       Tahs[i + 1] = made[k];
       tags[i + 1] = madeTags[k];
-      increments[i + 1] = madeIncrements[k];
-    }
-    RemoveImages(p, sym, Tahs, tags, increments, n);
-    PocTah = static_cast<Word>(n);
-    for (int i = 2; i <= n; ++i) {
-      const TahRec t = Tahs[i];
-      const Tag tag = tags[i];
-      const Shortint inc = increments[i];
-      int j = i - 1;
-      while (j >= 1 && increments[j] < inc) {
-        Tahs[j + 1] = Tahs[j];
-        tags[j + 1] = tags[j];
-        increments[j + 1] = increments[j];
-        --j;
-      }
-      Tahs[j + 1] = t;
-      tags[j + 1] = tag;
-      increments[j + 1] = inc;
     }
   }
 
-  // WorkingBoard::RemoveImages, the tags and increments removed with their moves.
+  // WorkingBoard::RemoveImages, the tags and ordering keys removed with their moves.
   template <typename Tag>
   static void RemoveImages(const WorkingBoard& p, const TSym& Symetrie, TTahy& Tahs, Tag* tags,
-                           Shortint* increments, int& PocTah) {
+                           std::uint32_t* keys, int& PocTah) {
     for (int k = 1; k <= 5; ++k) {
       if (!Symetrie[k]) continue;
       const int m = PocTah;
@@ -270,7 +263,7 @@ class BitBoard {
             for (int r = j; r < PocTah; ++r) {
               Tahs[r] = Tahs[r + 1];
               tags[r] = tags[r + 1];
-              increments[r] = increments[r + 1];
+              keys[r] = keys[r + 1];
             }
             --PocTah;
             break;
