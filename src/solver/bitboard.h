@@ -129,11 +129,12 @@ class BitBoard {
         lowLarger -= low < key;  // a true lane is -1
         highLarger -= high < key;
       }
-      __builtin_memcpy(row, &lowLarger, sizeof lowLarger);
-      __builtin_memcpy(row + 8, &highLarger, sizeof highLarger);
+      std::int16_t larger[kRanked];
+      __builtin_memcpy(larger, &lowLarger, sizeof lowLarger);
+      __builtin_memcpy(larger + 8, &highLarger, sizeof highLarger);
       for (int i = 0; i < n; ++i) {
-        Tahs[row[i] + 1] = made[i];
-        tags[row[i] + 1] = madeTags[i];
+        Tahs[larger[i] + 1] = made[i];
+        tags[larger[i] + 1] = madeTags[i];
       }
       return;
     }
