@@ -125,6 +125,7 @@ class CompactTable {
   void EndGrow() { bits_ = nextBits_; }
 
   std::size_t Buckets() const { return std::size_t{1} << bits_; }
+  const void* FirstBucket() const { return base_; }
   std::size_t Capacity() const { return Buckets() * kSlots; }
   std::size_t Bytes() const { return words_.size() * 8; }
   // The most it may grow to, as far as the system gave room for it (Words::Most).

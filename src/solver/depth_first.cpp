@@ -112,19 +112,21 @@ bool Search<W>::Enter(std::size_t d) {
   // is pruned and ordered. Positions few enough for the endgame filter ask for its line
   // instead.
   const bool few = FewAfter();
-  auto prefetch = [this, few](const Key<W>& k) {
-    if (few)
-      endgame_->Prefetch(k[0]);
-    else
-      table_->PrefetchFiled(k);
-  };
   if (bitboard_) {
     if (L.keys.size() <= BitBoard::kMaxMoves) L.keys.resize(BitBoard::kMaxMoves + 1);
+    // The table's and the filter's fields that every key's prefetch reads, copied for the
+    // node: read where they are, each key would read them again (FailureTable<1>::Ahead).
+    const auto ahead = table_->Snapshot();
+    std::optional<EndgameFilter> filter;
+    if (few) filter = *endgame_;
     bitboard_->ZjistiTahy(
         s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
-        [this, &prefetch](const TahRec& t, int side) {
-          const Key<W> k = table_->Filed(keys_->CanonicalAfter(t, side));
-          prefetch(k);
+        [this, &ahead, &filter, few](const TahRec& t, int side) {
+          const Key<W> k = ahead.Filed(keys_->CanonicalAfter(t, side));
+          if (few)
+            filter->Prefetch(k[0]);
+          else
+            ahead.PrefetchFiled(k);
           return k;
         });
   } else {
@@ -133,7 +135,10 @@ bool Search<W>::Enter(std::size_t d) {
       if (L.keys.size() <= L.PocetTahu) L.keys.resize(L.PocetTahu + 1u);
       for (Word m = 1; m <= L.PocetTahu; ++m) {
         L.keys[m] = table_->Filed(keys_->CanonicalAfter(L.SeznamTahu[m]));
-        prefetch(L.keys[m]);
+        if (few)
+          endgame_->Prefetch(L.keys[m][0]);
+        else
+          table_->PrefetchFiled(L.keys[m]);
       }
     }
   }

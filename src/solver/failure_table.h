@@ -68,6 +68,27 @@ class FailureTable<1> {
   void PrefetchFiled(const Key<1>& f) const {
     Use([&](const auto& t) { t.PrefetchMixed(f[0]); });
   }
+  // What the prefetches of a node's moves read, copied once: the move list is written by
+  // bytes, which may alias anything, so that read through the table they were read anew for
+  // every key, a chain of loads ahead of each prefetch (37-cell board, one thread: 1 to 3 %).
+  class Ahead {
+   public:
+    Key<1> Filed(const Key<1>& key) const { return {mix_(key[0])}; }
+    void PrefetchFiled(const Key<1>& f) const { PrefetchLine(first_ + (f[0] & mask_) * 64); }
+
+   private:
+    friend class FailureTable<1>;
+    Ahead(KeyMix mix, const void* first, int bits)
+        : mix_(mix),
+          first_(static_cast<const unsigned char*>(first)),
+          mask_((std::uint64_t{1} << bits) - 1) {}
+    KeyMix mix_;
+    const unsigned char* first_;  // the first bucket, of 64 bytes like every other
+    std::uint64_t mask_;
+  };
+  Ahead Snapshot() const {
+    return Ahead(mix_, Use([](const auto& t) { return t.FirstBucket(); }), Bits());
+  }
   // Asks for the bucket ahead of an insert, where other threads share the table: a bucket
   // that one of them read waits to be given up before a write to it.
   void PrefetchForInsertFiled(const Key<1>& f) const {
@@ -199,6 +220,17 @@ class FailureTable {
   bool ContainsFiled(const Key<W>& key) const { return Contains(key); }
   void PrefetchFiled(const Key<W>& key) const { PrefetchLine(Slot(Hash(key) & mask_)); }
   void PrefetchForInsertFiled(const Key<W>& /*key*/) const {}  // never shared
+  // The same calls as FailureTable<1>::Ahead's, straight to the table.
+  class Ahead {
+   public:
+    explicit Ahead(const FailureTable& t) : t_(t) {}
+    Key<W> Filed(const Key<W>& key) const { return t_.Filed(key); }
+    void PrefetchFiled(const Key<W>& f) const { t_.PrefetchFiled(f); }
+
+   private:
+    const FailureTable& t_;
+  };
+  Ahead Snapshot() const { return Ahead(*this); }
   void InsertFiled(const Key<W>& key, std::uint64_t work) { Insert(key, work); }
 
   // At its bound, three quarters full, new failures are not kept: an entry rewritten in
