@@ -57,10 +57,11 @@ class BitBoard {
   // leads to, whose table line it asks for), is made as soon as the move is known to pass
   // the mobility filter, before the pruning and the ordering, so that the line is on its way
   // while they run. tags[i] belongs to Tahs[i]. symOf fills in the position's symmetries; it
-  // is only asked where two moves or more are left to prune.
+  // is only asked where two moves or more are left to prune. Always inline: the compiler
+  // made it a call of its own, which was slower (37-cell board, one thread: 1 to 2 %).
   template <typename SymOf, typename Tag, typename TagOf>
-  void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah, SymOf&& symOf, Tag* tags,
-                  TagOf&& tagOf) const {
+  [[gnu::always_inline]] void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
+                                         SymOf&& symOf, Tag* tags, TagOf&& tagOf) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     std::uint64_t z[4];
     Into(peg, empty, z);
