@@ -139,10 +139,11 @@ class Keys {
     return best;
   }
 
-  // The side a move comes from, 0 to 3 for the sides 1 to 4 of ZjistiSmerTahu.
-  // By a table of the source's offset from the target, without a branch to guess.
+  // The side a move comes from, 0 to 3 for the sides 1 to 4 of ZjistiSmerTahu: source left
+  // of the target, else above, else right, else below. By a table of the source's offset
+  // from the target (-2, 0 or 2 each way), without a branch to guess.
   static int Side(const TahRec& t) {
-    static constexpr std::int8_t kSides[9] = {-1, 1, -1, 0, -1, 2, -1, 3, -1};
+    static constexpr std::int8_t kSides[9] = {0, 1, 1, 0, 3, 2, 0, 3, 2};
     return kSides[(t.ox - t.kx + 2) / 2 + 3 * ((t.oy - t.ky + 2) / 2)];
   }
 
