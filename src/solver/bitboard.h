@@ -49,7 +49,7 @@ class BitBoard {
     char tags[kMaxMoves + 1];
     ZjistiTahy(
         p, Tahs, PocTah, [&p](TSym& s) { p.ZjistiSymetrie(s); }, tags,
-        [](const TahRec&, int) { return char{0}; });
+        [](const TahRec&, int) { return char{0}; }, [](const char*, int) { return false; });
   }
 
   // The same list, each move with a tag beside it: tagOf(move, side), side 0 to 3 for the
@@ -57,11 +57,17 @@ class BitBoard {
   // leads to, whose table line it asks for), is made as soon as the move is known to pass
   // the mobility filter, before the pruning and the ordering, so that the line is on its way
   // while they run. tags[i] belongs to Tahs[i]. symOf fills in the position's symmetries; it
-  // is only asked where two moves or more are left to prune. Always inline: the compiler
-  // made it a call of its own, which was slower (37-cell board, one thread: 1 to 2 %).
-  template <typename SymOf, typename Tag, typename TagOf>
-  [[gnu::always_inline]] void ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
-                                         SymOf&& symOf, Tag* tags, TagOf&& tagOf) const {
+  // is only asked where two moves or more are left to prune.
+  //
+  // failAll(madeTags, n) is asked, where the position has no symmetry to prune by, whether
+  // every one of the n moves is known to lead to a failed position. When it says so, the list
+  // is left unordered and unwritten, PocTah is the number of its moves, and the answer true:
+  // the caller skips them all at once. Always inline: the compiler made it a call of its own,
+  // which was slower (37-cell board, one thread: 1 to 2 %).
+  template <typename SymOf, typename Tag, typename TagOf, typename FailAll>
+  [[gnu::always_inline]] bool ZjistiTahy(const WorkingBoard& p, TTahy& Tahs, Word& PocTah,
+                                         SymOf&& symOf, Tag* tags, TagOf&& tagOf,
+                                         FailAll&& failAll) const {
     // 1. Every legal move: targets in bit order (rows, then columns), sides 1 to 4.
     std::uint64_t z[4];
     Into(peg, empty, z);
@@ -70,7 +76,7 @@ class BitBoard {
     if (all == 0 || (p.lonelyCut && p.PocetZervin > 1 && (peg & ~Around(peg)) != 0) ||
         (p.PocetZervin % 3 == 0 && SolidBlock())) {
       PocTah = 0;
-      return;
+      return false;
     }
     // 4. The number of legal moves. 6. The mobility filter, as the moves are generated: each
     // move's increment comes from the bits of its three cells, and only the moves it keeps
@@ -103,7 +109,7 @@ class BitBoard {
         ++n;
       }
     PocTah = static_cast<Word>(n);
-    if (n == 0) return;
+    if (n == 0) return false;
     // 5. The mirror images pruned, which needs the list in generation order: only where the
     // position has a symmetry.
     if (n >= 2) {
@@ -111,9 +117,10 @@ class BitBoard {
       symOf(sym);
       if (sym[1] || sym[2] || sym[3] || sym[4] || sym[5]) {
         Symmetric(p, sym, Tahs, PocTah, tags, made, madeTags, order, n);
-        return;
+        return false;
       }
     }
+    if (failAll(static_cast<const Tag*>(madeTags), n)) return true;
     // 7. Largest increment first, ties in generation order: the keys are unique, so each
     // move's place in the ordered list is the number of keys larger than its own. The count
     // has no branch to guess: the comparisons of an insertion sort went either way as the
@@ -137,9 +144,10 @@ class BitBoard {
         Tahs[larger[i] + 1] = made[i];
         tags[larger[i] + 1] = madeTags[i];
       }
-      return;
+      return false;
     }
     Ordered(order, n, made, madeTags, Tahs, tags);
+    return false;
   }
 
   // The pegs form one solid rectangle three wide or three tall: what the working board's

@@ -62,6 +62,7 @@ class Search {
 
  private:
   bool Enter(std::size_t d);
+  bool SkipAll(std::size_t d, int n);
   void StartHelpers(std::size_t d);
   void Publish(std::size_t d);
   void Advance(const TahRec& t);
@@ -90,6 +91,8 @@ class Search {
   std::vector<TahRec> Tahy_;
   bool nalezl_ = false, reverse_ = false;
   std::uint64_t nodes_ = 0, hits_ = 0;
+  Hooks* hooks_ = nullptr;       // Run's
+  std::uint64_t nodeLimit_ = 0;  // Run's
 };
 
 // Steps 1 to 3 of the level at depth d; true when it has moves to try.
@@ -119,7 +122,11 @@ bool Search<W>::Enter(std::size_t d) {
     const auto ahead = table_->Snapshot();
     std::optional<EndgameFilter> filter;
     if (few) filter = *endgame_;
-    bitboard_->ZjistiTahy(
+    // Most positions whose moves the filter answers for are leaves: it rules out every move.
+    // Their lists are then neither ordered nor tried one by one. Where the node limit has run
+    // out, Run tries the moves itself, as that stops the search at the first of them.
+    const bool settle = few && (nodeLimit_ == 0 || nodes_ < nodeLimit_);
+    const bool settled = bitboard_->ZjistiTahy(
         s_, L.SeznamTahu, L.PocetTahu, [this](TSym& sym) { keys_->Symetrie(sym); }, L.keys.data(),
         [this, &ahead, &filter, few](const TahRec& t, int side) {
           const Key<W> k = ahead.Filed(keys_->CanonicalAfter(t, side));
@@ -128,7 +135,14 @@ bool Search<W>::Enter(std::size_t d) {
           else
             ahead.PrefetchFiled(k);
           return k;
+        },
+        [&filter, settle](const Key<W>* made, int n) {
+          if (!settle) return false;
+          bool any = false;
+          for (int i = 0; i < n; ++i) any |= filter->Contains(made[i][0]);
+          return !any;
         });
+    if (settled) return SkipAll(d, L.PocetTahu);
   } else {
     s_.ZjistiTahy(L.SeznamTahu, L.PocetTahu);
     if (table_) {
@@ -163,6 +177,26 @@ bool Search<W>::Enter(std::size_t d) {
     if ((nodes_ & 63) == 0) Publish(d);
   }
   return true;
+}
+
+// The level at depth d, whose n moves all lead to positions known to fail, skips them all as
+// Run would, one by one: each with its progress and its blotting out, none polled for a
+// cancel, and then fails.
+template <int W>
+bool Search<W>::SkipAll(std::size_t d, int n) {
+  nalezl_ = false;
+  for (int left = n; left > 0; --left) {
+    if (s_.PocetZervin >= 9) hooks_->VnorujiSeDal(static_cast<Word>(left));
+    if (s_.PocetZervin - 1 >= 8) hooks_->Prepis();
+  }
+  hits_ += static_cast<std::uint64_t>(n);
+  if (plan_ != nullptr) {  // a node of its own, every move started
+    plan_->started[d].store(static_cast<std::uint32_t>(n), std::memory_order_relaxed);
+    plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+  }
+  Fail(d, 1);
+  return false;
 }
 
 // The helpers start as the search enters a level at depth d, and from then on read its plan.
@@ -228,6 +262,8 @@ template <int W>
 Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
   Result r;
   bool quit = false;
+  hooks_ = &hooks;
+  nodeLimit_ = nodeLimit;
   if (Enter(0)) {
     std::size_t d = 0;
     for (;;) {

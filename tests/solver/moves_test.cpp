@@ -1,6 +1,9 @@
 // Move lists: generation order, the increment, the cuts, the mobility filter and the order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "boards.h"
 #include "platform/halt.h"
 #include "solver/bitboard.h"
@@ -157,17 +160,42 @@ TEST(SolverMoves, BitBoardListsEqualTheBoardsLists) {
     Word m = 0;
     std::vector<solver::Key<1>> tags(solver::BitBoard::kMaxMoves + 1);
     int made = 0;
-    solver::BitBoard(p).ZjistiTahy(
-        p, tagged, m, [&](solver::TSym& sym) { keys.Symetrie(sym); }, tags.data(),
-        [&](const TahRec& t, int side) {
-          ++made;
-          EXPECT_EQ(side, solver::Keys<1>::Side(t));
-          return keys.CanonicalAfter(t, side);
-        });
+    std::vector<solver::Key<1>> asked;  // what failAll was shown, if it was asked
+    bool wasAsked = false;
+    auto tagOf = [&](const TahRec& t, int side) {
+      ++made;
+      EXPECT_EQ(side, solver::Keys<1>::Side(t));
+      return keys.CanonicalAfter(t, side);
+    };
+    auto symOf = [&](solver::TSym& sym) { keys.Symetrie(sym); };
+    const bool settled = solver::BitBoard(p).ZjistiTahy(p, tagged, m, symOf, tags.data(), tagOf,
+                                                        [&](const solver::Key<1>* k, int count) {
+                                                          wasAsked = true;
+                                                          asked.assign(k, k + count);
+                                                          return false;
+                                                        });
+    ASSERT_FALSE(settled);
     ASSERT_EQ(std::vector<TahRec>(tagged.t.begin() + 1, tagged.t.begin() + 1 + m), bits) << round;
     ASSERT_GE(made, m);
     for (int i = 1; i <= m; ++i)
       ASSERT_EQ(tags[static_cast<std::size_t>(i)], keys.CanonicalAfter(tagged[i])) << round;
+    // Asked only where no symmetry prunes the list (two moves or more with a symmetry), about
+    // exactly the moves of the list.
+    solver::TSym sym;
+    keys.Symetrie(sym);
+    const bool symmetric = sym[1] || sym[2] || sym[3] || sym[4] || sym[5];
+    ASSERT_EQ(wasAsked, made > 0 && (made == 1 || !symmetric)) << round;
+    if (!wasAsked) continue;
+    std::vector<solver::Key<1>> listed(tags.begin() + 1, tags.begin() + 1 + m);
+    std::sort(asked.begin(), asked.end());
+    std::sort(listed.begin(), listed.end());
+    ASSERT_EQ(asked, listed) << round;
+    // Told that all fail, the list stays unwritten and the count is that of its moves.
+    solver::TTahy unwritten;
+    Word count = 0;
+    ASSERT_TRUE(solver::BitBoard(p).ZjistiTahy(p, unwritten, count, symOf, tags.data(), tagOf,
+                                               [](const solver::Key<1>*, int) { return true; }));
+    ASSERT_EQ(count, m) << round;
   }
   EXPECT_GT(moves, 10000);
 }
