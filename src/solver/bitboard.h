@@ -93,6 +93,9 @@ class BitBoard {
     TahRec made[kMaxMoves];
     Tag madeTags[kMaxMoves];
     std::uint32_t order[kMaxMoves];
+    // The top halves of the first keys, for the count of step 7 (past kRanked moves that count
+    // is not used: the row then wraps and holds nothing of use).
+    alignas(16) std::int16_t row[kRanked] = {};
     int n = 0;
     for (int side = 0; side < 4; ++side)
       for (std::uint64_t left = z[side]; left != 0; left &= left - 1) {
@@ -106,6 +109,7 @@ class BitBoard {
         made[n] = t;
         madeTags[n] = tagOf(t, side);
         order[n] = OrderKey(inc, b * 4 + side, n);
+        row[n & (kRanked - 1)] = static_cast<std::int16_t>(order[n] >> 16);
         ++n;
       }
     PocTah = static_cast<Word>(n);
@@ -126,13 +130,11 @@ class BitBoard {
     // has no branch to guess: the comparisons of an insertion sort went either way as the
     // data had it and cost more (37-cell board, hole (2,4), one thread: about a tenth).
     if (n <= kRanked) {
-      alignas(16) std::int16_t row[kRanked] = {};
-      for (int i = 0; i < n; ++i) row[i] = static_cast<std::int16_t>(order[i] >> 16);
       Lanes16 low, high;
       __builtin_memcpy(&low, row, sizeof low);
       __builtin_memcpy(&high, row + 8, sizeof high);
       Lanes16 lowLarger = {}, highLarger = {};
-      for (int j = 0; j < n; ++j) {
+      for (int j = 0; j < kRanked; ++j) {  // the zeros past n are smaller than every key
         const Lanes16 key = Lanes16{} + row[j];
         lowLarger -= low < key;  // a true lane is -1
         highLarger -= high < key;
