@@ -9,6 +9,7 @@
 #include <random>
 #include <set>
 #include <tuple>
+#include <vector>
 
 #include "boards.h"
 #include "solver/compact_table.h"
@@ -38,6 +39,36 @@ WorkingBoard Played(WorkingBoard p, int pegs, std::mt19937& rng) {
   }
   return p;
 }
+
+// Checks the progress calls as they come: at each depth of the progress row, a level's numbers
+// count down by one from its number of moves, and each is blotted out once its move is done
+// (but for the moves of a line found, which stay drawn).
+class Countdown : public solver::Hooks {
+ public:
+  void VnorujiSeDal(Word left) override {
+    const std::size_t d = static_cast<std::size_t>(depth_);
+    if (next_.size() <= d) next_.resize(d + 1, 0);
+    const int n = left;
+    if ((next_[d] != 0 && n != next_[d]) || n == 0) ++wrong;
+    next_[d] = n - 1;
+    ++depth_;
+  }
+  void Prepis() override {
+    if (--depth_ < 0) ++wrong;
+    // The level below this move's has ended.
+    const std::size_t below = static_cast<std::size_t>(depth_) + 1;
+    if (below < next_.size()) {
+      if (next_[below] != 0) ++stoppedShort;
+      next_[below] = 0;
+    }
+  }
+  bool Closed() const { return depth_ == 0; }
+  int wrong = 0, stoppedShort = 0;
+
+ private:
+  std::vector<int> next_;  // the number the next move of each depth's level gets; 0: none open
+  int depth_ = 0;
+};
 
 }  // namespace
 
@@ -147,7 +178,8 @@ TEST(SolverEndgame, TheProgramCarriesTheStandardBoardsFilters) {
 }
 
 // With the filters, the search on the standard boards finds the plain search's line, and
-// searches fewer positions than without them.
+// searches fewer positions than without them. Its progress counts down as the plain search's
+// does, also over the levels whose every move the filter rules out at once.
 TEST(SolverEndgame, TheLineStaysThePlainSearchs) {
   std::mt19937 rng(19);
   int found = 0, none = 0, fewer = 0;
@@ -163,8 +195,14 @@ TEST(SolverEndgame, TheLineStaysThePlainSearchs) {
     without.helpers = 0;
     solver::Options with = without;
     with.endgame = true;
-    const auto a = solver::NajdiReseni(p, hooks, with);
+    Countdown progress;
+    const auto a = solver::NajdiReseni(p, progress, with);
     const auto b = solver::NajdiReseni(p, hooks, without);
+    ASSERT_EQ(progress.wrong, 0) << round;
+    if (!a.nalezl) {  // a line found stays drawn
+      ASSERT_TRUE(progress.Closed()) << round;
+      ASSERT_EQ(progress.stoppedShort, 0) << round;
+    }
     ASSERT_EQ(a.nalezl, plain.nalezl) << round;
     ASSERT_EQ(a.Tahy, plain.Tahy) << round;
     ASSERT_EQ(b.Tahy, plain.Tahy) << round;
