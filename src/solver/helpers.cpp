@@ -131,8 +131,12 @@ bool Helpers<W>::Take(Plan::Job& job, WorkingBoard& pos) {
     if (plan_.epoch[d].load(std::memory_order_relaxed) != u.epoch) continue;
     if (plan_.Beyond({d, u.epoch, 1})) break;             // this level and those above are no use
     if (start_.PocetZervin - d - 1 < minPegs_) continue;  // too small to be worth a thread
-    const int first = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed)) + 1;
-    for (int j = std::max(first, 1); j <= static_cast<int>(u.moves.size()); ++j) {
+    // The move the search is in first, then those it has still to start: a helper that would
+    // take only the later ones went, once the deeper levels had none left, to a later move of a
+    // level far up, often past the line (37-cell board, hole (6,4), two threads on two
+    // processors: two fifths of the helper's time in such a move in some runs).
+    const int current = static_cast<int>(plan_.started[d].load(std::memory_order_relaxed));
+    for (int j = std::max(current, 1); j <= static_cast<int>(u.moves.size()); ++j) {
       const Plan::Job cand{d, u.epoch, j};
       if (std::find(plan_.claimed.begin(), plan_.claimed.end(), cand) != plan_.claimed.end())
         continue;

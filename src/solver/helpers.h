@@ -1,8 +1,8 @@
-// Helper threads, on searches that run long: each takes a move that the search has yet to try
-// on its current path, searches the position it leads to (its moves last first), and puts
-// what fails into the same table. Failure depends on the position alone, so their entries are as
-// sound as the search's own; the search keeps its order and only finds more of its failing subtrees
-// already known. The table keeps growing with the search: the helpers wait while it moves.
+// Helper threads, on searches that run long: each takes a move on the search's current path
+// that it is in or has yet to try, searches the position it leads to (its moves last first), and
+// puts what fails into the same table. Failure depends on the position alone, so their entries are
+// as sound as the search's own; the search keeps its order and only finds more of its failing
+// subtrees already known. The table keeps growing with the search: the helpers wait while it moves.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -80,15 +80,15 @@ struct Plan {
   }
 };
 
-// The helper threads of one fast search. Each takes from the plan the next move the search
-// has still to try, the deepest level first (the order in which the search will come to
-// them), and searches the position it leads to with every level's moves last first
-// (SearchReversed). When it fails, the table has it and the search skips it. When the search
-// comes to the move first, the two work through the same position from opposite ends, each
-// skipping what the other has found to fail, until the search has gone past the move. In the
-// search's own order a helper that the search caught up with only walked ahead of it over the
-// same moves (37-cell board, hole (5,7), two threads on two processors: 8.3 s against 6.2 s
-// reversed; four on four: 5.1 s against 3.4 s).
+// The helper threads of one fast search. Each takes from the plan the move the search is in or
+// the next it has still to try, the deepest level first (the order in which the search will
+// come to them), and searches the position it leads to with every level's moves last first
+// (SearchReversed). When it fails, the table has it and the search skips it. Where the search
+// is in the move, or comes to it first, the two work through the same position from opposite
+// ends, each skipping what the other has found to fail, until the search has gone past the
+// move. In the search's own order a helper that the search caught up with only walked ahead
+// of it over the same moves (37-cell board, hole (5,7), two threads on two processors: 8.3 s
+// against 6.2 s reversed; four on four: 5.1 s against 3.4 s).
 template <int W>
 class Helpers {
  public:
