@@ -33,8 +33,14 @@ class Helpers<W>::WhileOpen : public Hooks {
 
 template <int W>
 Helpers<W>::~Helpers() {
+  Stop();
+}
+
+template <int W>
+void Helpers<W>::Stop() {
   plan_.stop.store(true, std::memory_order_relaxed);
   for (std::thread& t : threads_) t.join();
+  threads_.clear();
 }
 
 namespace {

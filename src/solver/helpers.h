@@ -98,6 +98,9 @@ class Helpers {
   Helpers& operator=(const Helpers&) = delete;
   // Also when the search ends by an exception (a Halt from a hook).
   ~Helpers();
+  // Makes the helpers leave their jobs and waits for them to end: their nodes are then all
+  // counted, also those of the jobs they were still in as the search ended.
+  void Stop();
 
   Plan* plan() { return &plan_; }
 

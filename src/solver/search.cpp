@@ -53,6 +53,7 @@ Result SearchFast(const WorkingBoard& start, int holes, Hooks& hooks, const Opti
   Result r = SearchFrom<W>(start, &table, hooks, options.nodeLimit, count > 0 ? &helpers : nullptr,
                            options.helpersAfter);
   r.tableBytes = table.PeakBytes();
+  helpers.Stop();
   r.helperNodes = helpers.Nodes();
   return r;
 }
