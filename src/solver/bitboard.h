@@ -124,7 +124,7 @@ class BitBoard {
         return false;
       }
     }
-    if (failAll(static_cast<const Tag*>(madeTags), n)) return true;
+    if (failAll(madeTags, n)) return true;
     // 7. Largest increment first, ties in generation order: the keys are unique, so each
     // move's place in the ordered list is the number of keys larger than its own. The count
     // has no branch to guess: the comparisons of an insertion sort went either way as the

@@ -171,9 +171,7 @@ bool Search<W>::Enter(std::size_t d) {
   L.i = 0;
   L.entered = nodes_;
   if (plan_ != nullptr) {
-    plan_->started[d].store(0, std::memory_order_relaxed);
-    plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
-                          std::memory_order_relaxed);
+    plan_->Entered(d, 0);
     if ((nodes_ & 63) == 0) Publish(d);
   }
   return true;
@@ -190,11 +188,7 @@ bool Search<W>::SkipAll(std::size_t d, int n) {
     if (s_.PocetZervin - 1 >= 8) hooks_->Prepis();
   }
   hits_ += static_cast<std::uint64_t>(n);
-  if (plan_ != nullptr) {  // a node of its own, every move started
-    plan_->started[d].store(static_cast<std::uint32_t>(n), std::memory_order_relaxed);
-    plan_->epoch[d].store(plan_->epoch[d].load(std::memory_order_relaxed) + 1,
-                          std::memory_order_relaxed);
-  }
+  if (plan_ != nullptr) plan_->Entered(d, static_cast<std::uint32_t>(n));  // every move started
   Fail(d, 1);
   return false;
 }

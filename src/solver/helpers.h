@@ -5,6 +5,7 @@
 // subtrees already known. The table keeps growing with the search: the helpers wait while it moves.
 #pragma once
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -45,6 +46,13 @@ struct Plan {
   std::vector<TahRec> path;       // the moves from the start to the deepest level copied
   std::vector<LevelCopy> levels;  // the levels on the path
   std::vector<Job> claimed;       // the jobs helpers are working on
+
+  // The search entered a new node at depth d, with `begun` of its moves started: the jobs of
+  // the node that was there before are closed. Only the search's own thread calls it.
+  void Entered(std::size_t d, std::uint32_t begun) {
+    started[d].store(begun, std::memory_order_relaxed);
+    epoch[d].store(epoch[d].load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+  }
 
   // The job is still open: its level is the same node, and the search has not gone past that
   // move (it may be searching it too, from the other end).
