@@ -11,13 +11,13 @@
 // found, never whether. So a search that meets a position of up to k pegs which is not
 // listed may skip it as failed, and the line it finds stays the same.
 //
-// The lists for the two standard boards, both to 13 pegs (13.0 million positions up to symmetry
-// on the 33-hole cross, 50.5 million on the 37-cell board), are made when the program is built
-// (tools/endgamegen) into the images of filters, installed with the program's data: blocked
-// Bloom filters of 16 and 64 MiB, one cache line a lookup. A filter answers "listed" for every
-// listed position and for a few of the others (about 1 % of random positions on either
-// board), which the search then searches as it would without it: the line stays the same
-// either way.
+// The lists for the two standard boards, the 33-hole cross to 14 pegs (27.7 million positions
+// up to symmetry) and the 37-cell board to 13 (50.5 million), are made when the program is
+// built (tools/endgamegen) into the images of filters, installed with the program's data:
+// blocked Bloom filters of 32 and 64 MiB, one cache line a lookup. A filter answers "listed"
+// for every listed position and for a few of the others (about 1 % of random positions on
+// either board), which the search then searches as it would without it: the line stays the
+// same either way.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -97,7 +97,8 @@ static_assert(sizeof(EndgameImageHeader) == 128);
 
 // The boards whose positions of few pegs the program carries: the name of the image among the
 // program's data, the board's holes ("o") and the most pegs listed. One more peg on either
-// would take twice the data or more.
+// would take twice the data or more; on the 37-cell board, whose 14-peg level alone holds 75
+// million positions, that would buy its slowest starts too little.
 struct CarriedShape {
   const char* file;
   const char* rows[7];
@@ -106,7 +107,7 @@ struct CarriedShape {
 inline constexpr CarriedShape kCarriedShapes[] = {
     {"endgame-cross.bin",
      {"..ooo..", "..ooo..", "ooooooo", "ooooooo", "ooooooo", "..ooo..", "..ooo.."},
-     13},
+     14},
     {"endgame-standard.bin",
      {"..ooo..", ".ooooo.", "ooooooo", "ooooooo", "ooooooo", ".ooooo.", "..ooo.."},
      13},

@@ -124,11 +124,11 @@ TEST(SolverEndgame, FilterHoldsItsKeysAndFewOthers) {
   EXPECT_LT(held, others / 20);
 }
 
-// The program carries the filters of the cross and of the 37-cell board, both to 13 pegs,
+// The program carries the filters of the cross to 14 pegs and of the 37-cell board to 13,
 // for those shapes alone, and reads an image only when it is whole and for the board's shape.
 TEST(SolverEndgame, TheProgramCarriesTheStandardBoardsFilters) {
   const WorkingBoard cross = FromRows(kCross), standard = FromRows(kStandard);
-  for (const auto& [board, pegs, holes] : {std::tuple{cross, 13, 33}, {standard, 13, 37}}) {
+  for (const auto& [board, pegs, holes] : {std::tuple{cross, 14, 33}, {standard, 13, 37}}) {
     const auto f = solver::CarriedEndgame(board);
     ASSERT_TRUE(f.has_value()) << holes;
     EXPECT_EQ(f->MaxPegs(), pegs);
