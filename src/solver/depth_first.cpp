@@ -71,6 +71,15 @@ class Search {
   // The positions the moves of the current position lead to are few enough for the endgame
   // filter to answer for them.
   bool FewAfter() const { return static_cast<int>(s_.PocetZervin) <= fewPegs_; }
+  // The progress row (search.h): a level's moves left are shown where its position holds at
+  // least 9 pegs, and a move's number is blotted out where `after`, the pegs the move leaves,
+  // are at least 8.
+  void ShowLeft(Hooks& hooks, Word left) const {
+    if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(left);
+  }
+  static void BlotOut(Hooks& hooks, int after) {
+    if (after >= 8) hooks.Prepis();
+  }
   Level<W>& LevelAt(std::size_t d) {
     while (levels_.size() <= d) levels_.push_back(std::make_unique<Level<W>>());
     return *levels_[d];
@@ -184,8 +193,8 @@ template <int W>
 bool Search<W>::SkipAll(std::size_t d, int n) {
   nalezl_ = false;
   for (int left = n; left > 0; --left) {
-    if (s_.PocetZervin >= 9) hooks_->VnorujiSeDal(static_cast<Word>(left));
-    if (s_.PocetZervin - 1 >= 8) hooks_->Prepis();
+    ShowLeft(*hooks_, static_cast<Word>(left));
+    BlotOut(*hooks_, s_.PocetZervin - 1);
   }
   hits_ += static_cast<std::uint64_t>(n);
   if (plan_ != nullptr) plan_->Entered(d, static_cast<std::uint32_t>(n));  // every move started
@@ -264,7 +273,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
       Level<W>& L = *levels_[d];
       // 4. While moves are left, nothing found and not cancelled: progress, the next move.
       if (L.i < L.PocetTahu && !nalezl_ && !quit) {
-        if (s_.PocetZervin >= 9) hooks.VnorujiSeDal(static_cast<Word>(L.PocetTahu - L.i));
+        ShowLeft(hooks, static_cast<Word>(L.PocetTahu - L.i));
         const TahRec t = L.SeznamTahu[++L.i];
         if (plan_ != nullptr)
           plan_->started[d].store(static_cast<std::uint32_t>(L.i), std::memory_order_relaxed);
@@ -276,7 +285,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
           // and taken back. Nothing was explored, so there is nothing to poll for; the level
           // goes on as after any failed move.
           ++hits_;
-          if (s_.PocetZervin - 1 >= 8) hooks.Prepis();
+          BlotOut(hooks, s_.PocetZervin - 1);
           continue;
         }
         // 5. The move made, and the search from the new position: the level below.
@@ -301,7 +310,7 @@ Result Search<W>::Run(Hooks& hooks, std::uint64_t nodeLimit) {
         break;
       }
       // 7. The progress blotted out.
-      if (s_.PocetZervin >= 8) hooks.Prepis();
+      BlotOut(hooks, s_.PocetZervin);
       // 8. The move taken back, unless a line was found.
       if (!nalezl_) TakeBack(levels_[d]->SeznamTahu[levels_[d]->i]);
     }
