@@ -59,6 +59,13 @@ Image Map(const char* file) {
       p = mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (p == MAP_FAILED) continue;
+#ifdef MADV_HUGEPAGE
+    // Each lookup reads one line anywhere in the image. On pages of 2 MiB (read so from the
+    // file where the system can) far fewer of them miss the address translation cache: the
+    // cross's centre on one thread 0.127-0.135 s against 0.138-0.145 s, the 37-cell board's
+    // (5,7) 10.4-11.5 s against 10.8-12.1 s.
+    madvise(p, static_cast<std::size_t>(st.st_size), MADV_HUGEPAGE);
+#endif
     const Image image{static_cast<const unsigned char*>(p), static_cast<std::size_t>(st.st_size)};
     if (WholeEndgameImage(image.data, image.size)) return image;
     munmap(p, image.size);
