@@ -7,10 +7,10 @@
 //   - a test of the start position's class by the two diagonal three-colourings (each jump
 //     flips the parity of all three colour counts): when no hole of the board can hold the
 //     last peg, no line exists in any search, and the answer is none at once;
-//   - on the two standard boards, the positions of few pegs from which the search succeeds
-//     (up to 14 on the 33-hole cross, 13 on the 37-cell board), listed when the program is
-//     built and installed with it (endgame.h): a move into a position of so few pegs that
-//     is not listed is skipped as failed;
+//   - on the two standard boards, the positions of few pegs from which the search succeeds,
+//     listed when the program is built and installed with it (endgame.h, kCarriedShapes, says
+//     to how many pegs): a move into a position of so few pegs that is not listed is skipped
+//     as failed;
 //   - helper threads, on searches that run long (helpers.h).
 // The search itself, level by level, is in depth_first.h. Below them, the game's use of the
 // search: the complete search that follows when the search as written finds nothing, and the
